@@ -1,0 +1,41 @@
+// The emulated PC as a whole: booting it with a configuration and a front end, ending the
+// program, and the idle points where the front end gets control.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/frontend.h"
+#include "platform/pc/machine_config.h"
+
+namespace talmor::pc {
+
+// Thrown to end the running program: by Halt (the program's own exit code) and by a headless
+// front end whose script is used up (exit code 0). The harness that started the program catches
+// it; toolkit code never does.
+struct MachineStop {
+  int exit_code = 0;
+};
+
+// Resets every service of the PC to its power-on state for this configuration and connects the
+// front end (which must outlive the run). Booting again starts a fresh machine.
+void Boot(const MachineConfig& config, FrontEnd& front_end);
+bool IsBooted();
+
+const MachineConfig& Config();
+FrontEnd& TheFrontEnd();
+
+// Ends the program with an exit code (never returns).
+[[noreturn]] void Halt(int exit_code);
+
+// Machine time in milliseconds since boot, from the front end.
+std::uint64_t NowMs();
+
+// Idle points. A poll that found nothing calls IdleForInput; a wait calls IdleUntil with its
+// deadline. Both go to the front end, which presents the screen first.
+void IdleForInput();
+void IdleUntil(std::uint64_t deadline_ms);
+
+// Number of times the program went idle (for tests and benchmarks).
+std::uint64_t IdleCount();
+
+}  // namespace talmor::pc
