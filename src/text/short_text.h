@@ -54,12 +54,15 @@ class ShortText {
   constexpr const std::uint8_t* Data() const { return bytes_.data(); }
   constexpr std::uint8_t* Data() { return bytes_.data(); }
 
-  constexpr std::uint8_t operator[](int index) const { return bytes_[static_cast<std::size_t>(index)]; }
+  constexpr std::uint8_t operator[](int index) const {
+    return bytes_[static_cast<std::size_t>(index)];
+  }
   constexpr std::uint8_t& operator[](int index) { return bytes_[static_cast<std::size_t>(index)]; }
 
   // The character at a 1-based position, 0 outside the text.
   constexpr std::uint8_t At(int position) const {
-    return position >= 1 && position <= length_ ? bytes_[static_cast<std::size_t>(position - 1)] : 0;
+    return position >= 1 && position <= length_ ? bytes_[static_cast<std::size_t>(position - 1)]
+                                                : 0;
   }
 
   // Sets the length (clamped to 0..255); bytes uncovered at the end are zero.
@@ -77,7 +80,9 @@ class ShortText {
     for (int i = 0; i < count; ++i) Append(bytes[i]);
     return *this;
   }
-  constexpr ShortText& Append(const ShortText& other) { return Append(other.Data(), other.Length()); }
+  constexpr ShortText& Append(const ShortText& other) {
+    return Append(other.Data(), other.Length());
+  }
   constexpr ShortText& operator+=(const ShortText& other) { return Append(other); }
   constexpr ShortText& operator+=(std::uint8_t ch) { return Append(ch); }
 
@@ -117,9 +122,7 @@ class ShortText {
     *this = Sub(1, position - 1) + text + Sub(position, kMaxLength);
   }
 
-  std::string_view View() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), length_};
-  }
+  std::string_view View() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
   std::string Bytes() const { return std::string(View()); }
   // The glyphs as UTF-8, as the screen shows them (for messages, dumps and test output).
   std::string ToUtf8() const {

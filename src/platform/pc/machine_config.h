@@ -31,25 +31,25 @@ inline bool IsMonochrome(int adapter) {
 // Deliberate failures of the expanded memory manager, for tests. A status of 0 means "answer
 // normally"; any other value is returned as AH by that function.
 struct EmsFaults {
-  std::uint8_t status = 0;     // function 40h
-  std::uint8_t frame = 0;      // function 41h
-  std::uint8_t counts = 0;     // function 42h
-  std::uint8_t allocate = 0;   // function 43h
-  std::uint8_t map = 0;        // function 44h
-  std::uint8_t release = 0;    // function 45h (keeps failing while set)
-  int release_failures = 0;    // >0: only the first N releases fail with `release` (or 80h)
+  std::uint8_t status = 0;    // function 40h
+  std::uint8_t frame = 0;     // function 41h
+  std::uint8_t counts = 0;    // function 42h
+  std::uint8_t allocate = 0;  // function 43h
+  std::uint8_t map = 0;       // function 44h
+  std::uint8_t release = 0;   // function 45h (keeps failing while set)
+  int release_failures = 0;   // >0: only the first N releases fail with `release` (or 80h)
 };
 
 struct DriveConfig {
   char letter = 'C';
-  std::string host_directory;  // the drive's root on the host
-  bool confined = true;        // no DOS path, "..", absolute path or link may leave the root
+  std::string host_directory;     // the drive's root on the host
+  bool confined = true;           // no DOS path, "..", absolute path or link may leave the root
   std::string current_directory;  // DOS form without drive and leading backslash ("" = root)
 };
 
 struct SubstConfig {
-  char letter = 'S';           // the substituted drive
-  std::string target;          // its DOS target, such as "C:\\WORK"
+  char letter = 'S';   // the substituted drive
+  std::string target;  // its DOS target, such as "C:\\WORK"
 };
 
 struct DateTime {
@@ -63,8 +63,8 @@ struct MachineConfig {
   bool mouse_present = true;
   int mouse_buttons = 2;
 
-  int ems_pages = 64;          // pages of 16 KB the manager has; 0 = no manager
-  int ems_free_pages = -1;     // -1: all of them are free
+  int ems_pages = 64;       // pages of 16 KB the manager has; 0 = no manager
+  int ems_free_pages = -1;  // -1: all of them are free
   EmsFaults ems_faults;
 
   std::uint32_t heap_bytes = 350 * 1024;  // conventional memory left to the program's heap
@@ -76,7 +76,7 @@ struct MachineConfig {
 
   std::uint8_t true_version_major = 5;  // 5.50 is the DOS box of the NT family
   std::uint8_t true_version_minor = 0;
-  std::uint16_t windows_version = 0;    // interrupt 2Fh 160Ah: 0 = no Windows, else major*256+minor
+  std::uint16_t windows_version = 0;  // interrupt 2Fh 160Ah: 0 = no Windows, else major*256+minor
 
   // Host variables are taken when inherit_environment is set; `environment` adds or overrides.
   bool inherit_environment = true;

@@ -1,0 +1,46 @@
+// The real-mode address space: 1 MB reached through (segment, offset) far pointers, the
+// interrupt vector table at 0000:0000, and the program's heap, a first-fit allocator over
+// conventional memory whose figures ("total free", "largest free block") are true.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace talmor::pc {
+
+inline constexpr std::uint32_t kAddressSpaceBytes = 0x100000;
+
+struct FarPtr {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+  constexpr bool IsNull() const { return segment == 0 && offset == 0; }
+  friend constexpr bool operator==(FarPtr, FarPtr) = default;
+};
+
+// The 20-bit address of a far pointer (wrapping at 1 MB, as with the A20 line off).
+constexpr std::uint32_t Linear(FarPtr p) {
+  return ((static_cast<std::uint32_t>(p.segment) << 4) + p.offset) & (kAddressSpaceBytes - 1);
+}
+
+// Direct access to the address space (kAddressSpaceBytes bytes).
+std::uint8_t* MemoryBase();
+std::uint8_t PeekByte(FarPtr p);
+void PokeByte(FarPtr p, std::uint8_t value);
+std::uint16_t PeekWord(FarPtr p);
+void PokeWord(FarPtr p, std::uint16_t value);
+// Copies between host buffers and the address space (each byte's address wraps at 1 MB).
+void CopyToMemory(FarPtr destination, const void* source, std::size_t count);
+void CopyFromMemory(void* destination, FarPtr source, std::size_t count);
+
+// Interrupt vector table.
+FarPtr GetVector(std::uint8_t number);
+void SetVector(std::uint8_t number, FarPtr handler);
+
+// The heap. Blocks are rounded up to 8 bytes; a request no free block can hold gives the null
+// pointer. Release takes the size that was allocated.
+FarPtr HeapAllocate(std::uint32_t bytes);
+void HeapRelease(FarPtr block, std::uint32_t bytes);
+std::uint32_t HeapTotalFree();
+std::uint32_t HeapLargestFree();
+
+}  // namespace talmor::pc
