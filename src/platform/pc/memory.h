@@ -10,6 +10,16 @@ namespace talmor::pc {
 
 inline constexpr std::uint32_t kAddressSpaceBytes = 0x100000;
 
+// Where things live in the address space.
+inline constexpr std::uint16_t kBiosDataSegment = 0x0040;    // BIOS data area
+inline constexpr std::uint16_t kDosDataSegment = 0x0070;     // DOS kernel data, up to 0FFFh
+inline constexpr std::uint16_t kHeapSegment = 0x1000;        // the program's heap starts here
+inline constexpr std::uint16_t kMonoTextSegment = 0xB000;    // text screen, monochrome adapter
+inline constexpr std::uint16_t kColourTextSegment = 0xB800;  // text screen, colour adapter
+inline constexpr std::uint16_t kEmsDriverSegment = 0xC800;   // EMS manager's device header
+inline constexpr std::uint16_t kEmsFrameSegment = 0xE000;    // EMS page frame (4 x 16 KB)
+inline constexpr std::uint16_t kBiosRomSegment = 0xF000;     // default vectors point here
+
 struct FarPtr {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
