@@ -1,0 +1,128 @@
+#include "platform/frontends/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace talmor::headless {
+namespace {
+
+// One word per event, so that expected scripts read as a line.
+std::string Describe(const std::vector<ScriptEvent>& events) {
+  std::string out;
+  char buf[40];
+  for (const ScriptEvent& e : events) {
+    switch (e.kind) {
+      case ScriptEvent::Kind::kKey:
+        std::snprintf(buf, sizeof buf, "k%04X", e.key.Word());
+        break;
+      case ScriptEvent::Kind::kMouseMove:
+        std::snprintf(buf, sizeof buf, "m%d,%d", e.x, e.y);
+        break;
+      case ScriptEvent::Kind::kButtons:
+        std::snprintf(buf, sizeof buf, "b%d", e.buttons);
+        break;
+      case ScriptEvent::Kind::kWait:
+        std::snprintf(buf, sizeof buf, "w%llu", static_cast<unsigned long long>(e.wait_ms));
+        break;
+      case ScriptEvent::Kind::kDump:
+        std::snprintf(buf, sizeof buf, "dump");
+        break;
+    }
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+TEST(Script, GoodScriptsGiveTheirEvents) {
+  const struct {
+    const char* script;
+    const char* events;
+  } cases[] = {
+      {"", ""},
+      {"   # only a comment", ""},
+      {"Down Enter", "k5000 k1C0D"},
+      {"down\tENTER\r\n", "k5000 k1C0D"},
+      {"Esc\n\nF1 C-F1", "k011B k3B00 k5E00"},
+      {"C-A C-Z S-Tab", "k1E01 k2C1A k0F00"},
+      {"\"aB 1\"", "k1E61 k3042 k3920 k0231"},
+      {"\"é╔☺\"", "k0082 k00C9 k1E01"},
+      {R"("say \"hi\" \\")", "k1F73 k1E61 k1579 k3920 k2822 k2368 k1769 k2822 k3920 k2B5C"},
+      {"\"\"", ""},
+      {"\"# not a comment\" # a comment",
+       "k0423 k3920 k316E k186F k1474 k3920 k1E61 k3920 "
+       "k2E63 k186F k326D k326D k1265 k316E k1474"},
+      {"mouse 1 1 mouse 80 25", "m0,0 m632,192"},
+      {"mouse 41 13 click L", "m320,96 b1 b0"},
+      {"press L mouse 5 5 release", "b1 m32,32 b0"},
+      {"press LR release", "b3 b0"},
+      {"press R\nclick L\nrelease", "b2 b3 b2 b0"},
+      {"wait 2 wait 0.25 wait .5 wait 0 wait 1.0005", "w2000 w250 w500 w0 w1001"},
+      {"dump Enter dump", "dump k1C0D dump"},
+      {"Enter#comment", "k1C0D"},
+  };
+  for (const auto& c : cases) {
+    const Script s = ParseScript(c.script);
+    EXPECT_TRUE(s.Ok()) << c.script << "\n" << FormatErrors(s.errors, "script");
+    EXPECT_EQ(Describe(s.events), c.events) << c.script;
+  }
+}
+
+TEST(Script, EventsKnowTheirLine) {
+  const Script s = ParseScript("Enter\n\n# note\nmouse 2 3 \"x\"");
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].line, 1);
+  EXPECT_EQ(s.events[1].line, 4);
+  EXPECT_EQ(s.events[2].line, 4);
+}
+
+TEST(Script, FaultyLinesAreReportedWithTheirNumber) {
+  const struct {
+    const char* script;
+    int line;
+    const char* message;  // a part of the message
+  } cases[] = {
+      {"Entr", 1, "unknown key name 'Entr'"},
+      {"Enter\nEnter F11", 2, "unknown key name 'F11'"},
+      {"a", 1, "type text in quotes"},
+      {"\"open", 1, "closing quote"},
+      {"\"a\"b", 1, "space must follow"},
+      {"x\"a\"", 1, "quote must start"},
+      {R"("\n")", 1, "unknown escape"},
+      {"\"\t\"", 1, "control character"},
+      {"\"€\"", 1, "code page 437"},
+      {"\n\nmouse 1", 3, "column and a row"},
+      {"mouse 0 1", 1, "column must be a number from 1 to 80"},
+      {"mouse 81 1", 1, "column"},
+      {"mouse 1 26", 1, "row must be a number from 1 to 25"},
+      {"mouse a b", 1, "column"},
+      {"press", 1, "L, R or LR"},
+      {"press M", 1, "L, R or LR"},
+      {"click LR", 1, "L or R"},
+      {"wait", 1, "seconds"},
+      {"wait -1", 1, "seconds"},
+      {"wait 1.2.3", 1, "seconds"},
+      {"wait .", 1, "seconds"},
+      {"wait 1000001", 1, "seconds"},
+      {"wait \"1\"", 1, "seconds"},
+  };
+  for (const auto& c : cases) {
+    const Script s = ParseScript(c.script);
+    ASSERT_EQ(s.errors.size(), 1u) << c.script;
+    EXPECT_EQ(s.errors[0].line, c.line) << c.script;
+    EXPECT_NE(s.errors[0].message.find(c.message), std::string::npos)
+        << c.script << " -> " << s.errors[0].message;
+  }
+}
+
+TEST(Script, EveryFaultyLineIsReported) {
+  const Script s = ParseScript("Enter\nBad1\nEsc\nmouse 99 1\n");
+  ASSERT_EQ(s.errors.size(), 2u);
+  EXPECT_EQ(FormatErrors(s.errors, "keys.txt"),
+            "keys.txt: line 2: unknown key name 'Bad1'\n"
+            "keys.txt: line 4: mouse column must be a number from 1 to 80, not '99'\n");
+}
+
+}  // namespace
+}  // namespace talmor::headless
