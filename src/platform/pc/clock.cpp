@@ -1,8 +1,200 @@
-// Placeholder until the service is written.
+// The clock. Machine time is the front end's NowMs(); the clock adds it to the start time (and to
+// whatever the program set), and reads it through the 18.2 Hz tick.
+#include "platform/pc/clock.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/pc/machine.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
 
-void ResetClock(const MachineConfig&) {}
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86'400'000;
+// The timer ticks 1193180 / 65536 times a second.
+constexpr std::int64_t kTickNumerator = 1'193'180;
+constexpr std::int64_t kTickDenominatorMs = 65'536'000;
+
+std::int64_t g_start_ms = 0;   // the clock at machine time 0, in ms since 1970-01-01
+std::int64_t g_adjust_ms = 0;  // moved by SetDate and SetTime
+bool g_read_before = false;
+std::int64_t g_last_day = 0;
+std::int64_t g_last_tick = 0;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+  y -= m <= 2;
+  const std::int64_t era = FloorDiv(y, 400);
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+DosDate CivilFromDays(std::int64_t z) {
+  const std::int64_t weekday = ((z % 7 + 7) % 7 + 4) % 7;  // 1970-01-01 was a Thursday
+  z += 719468;
+  const std::int64_t era = FloorDiv(z, 146097);
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const std::int64_t year = yoe + era * 400 + (month <= 2);
+  DosDate date;
+  date.year = static_cast<std::uint16_t>(year);
+  date.month = static_cast<std::uint8_t>(month);
+  date.day = static_cast<std::uint8_t>(day);
+  date.day_of_week = static_cast<std::uint8_t>(weekday);
+  return date;
+}
+
+bool ValidDate(int year, int month, int day) {
+  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
+  const std::int64_t first = DaysFromCivil(year, month, 1);
+  const std::int64_t next =
+      month == 12 ? DaysFromCivil(year + 1, 1, 1) : DaysFromCivil(year, month + 1, 1);
+  return day <= next - first;
+}
+
+std::int64_t ClockMs() {
+  return g_start_ms + g_adjust_ms + static_cast<std::int64_t>(NowMs());
+}
+
+std::int64_t TickOfDay(std::int64_t ms_of_day) {
+  return ms_of_day * kTickNumerator / kTickDenominatorMs;
+}
+
+// The first millisecond of the day at which the tick has begun.
+std::int64_t TickStartMs(std::int64_t tick) {
+  return (tick * kTickDenominatorMs + kTickNumerator - 1) / kTickNumerator;
+}
+
+struct Reading {
+  std::int64_t day;
+  std::int64_t ms_of_day;
+  std::int64_t tick;
+};
+
+Reading Read() {
+  const std::int64_t ms = ClockMs();
+  Reading r;
+  r.day = FloorDiv(ms, kMsPerDay);
+  r.ms_of_day = ms - r.day * kMsPerDay;
+  r.tick = TickOfDay(r.ms_of_day);
+  return r;
+}
+
+DosTime TimeOfTick(std::int64_t tick) {
+  const std::int64_t hundredths = tick * 6'553'600 / kTickNumerator;
+  DosTime t;
+  t.hour = static_cast<std::uint8_t>(hundredths / 360'000);
+  t.minute = static_cast<std::uint8_t>(hundredths / 6'000 % 60);
+  t.second = static_cast<std::uint8_t>(hundredths / 100 % 60);
+  t.hundredths = static_cast<std::uint8_t>(hundredths % 100);
+  return t;
+}
+
+std::int64_t StartFromHost() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::int64_t days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  const int second = std::min(local.tm_sec, 59);
+  return days * kMsPerDay + ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 1000LL;
+}
+
+}  // namespace
+
+void ResetClock(const MachineConfig& config) {
+  if (config.clock_start) {
+    const DateTime& s = *config.clock_start;
+    g_start_ms = DaysFromCivil(s.year, s.month, s.day) * kMsPerDay +
+                 ((s.hour * 60LL + s.minute) * 60 + s.second) * 1000;
+  } else {
+    g_start_ms = StartFromHost();
+  }
+  g_adjust_ms = 0;
+  g_read_before = false;
+}
+
+DosDate GetDate() {
+  return CivilFromDays(Read().day);
+}
+
+DosTime GetTime() {
+  Reading r = Read();
+  if (g_read_before && r.day == g_last_day && r.tick == g_last_tick) {
+    const std::int64_t next = std::min(TickStartMs(r.tick + 1), kMsPerDay);
+    IdleUntil(NowMs() + static_cast<std::uint64_t>(next - r.ms_of_day));
+    r = Read();
+  }
+  g_read_before = true;
+  g_last_day = r.day;
+  g_last_tick = r.tick;
+  return TimeOfTick(r.tick);
+}
+
+DosDateTime ClockNow() {
+  const Reading r = Read();
+  return DosDateTime{CivilFromDays(r.day), TimeOfTick(r.tick)};
+}
+
+bool SetDate(std::uint16_t year, std::uint8_t month, std::uint8_t day) {
+  if (!ValidDate(year, month, day)) return false;
+  g_adjust_ms += (DaysFromCivil(year, month, day) - Read().day) * kMsPerDay;
+  return true;
+}
+
+bool SetTime(const DosTime& time) {
+  if (time.hour > 23 || time.minute > 59 || time.second > 59 || time.hundredths > 99) {
+    return false;
+  }
+  const std::int64_t wanted =
+      ((time.hour * 60LL + time.minute) * 60 + time.second) * 1000 + time.hundredths * 10LL;
+  g_adjust_ms += wanted - Read().ms_of_day;
+  return true;
+}
+
+void DosClockFunction(Registers& r) {
+  switch (r.ah()) {
+    case 0x2A: {
+      const DosDate d = GetDate();
+      r.cx = d.year;
+      r.set_dh(d.month);
+      r.set_dl(d.day);
+      r.set_al(d.day_of_week);
+      break;
+    }
+    case 0x2B:
+      r.set_al(SetDate(r.cx, r.dh(), r.dl()) ? 0x00 : 0xFF);
+      break;
+    case 0x2C: {
+      const DosTime t = GetTime();
+      r.set_ch(t.hour);
+      r.set_cl(t.minute);
+      r.set_dh(t.second);
+      r.set_dl(t.hundredths);
+      break;
+    }
+    case 0x2D:
+      r.set_al(SetTime(DosTime{r.ch(), r.cl(), r.dh(), r.dl()}) ? 0x00 : 0xFF);
+      break;
+    default:
+      break;
+  }
+}
+
+void DelayMs(std::uint32_t ms) {
+  const std::uint64_t deadline = NowMs() + ms;
+  while (NowMs() < deadline) IdleUntil(deadline);
+}
 
 }  // namespace talmor::pc

@@ -1,8 +1,168 @@
-// Placeholder until the service is written.
+// The 1 MB address space, the interrupt vector table and the program's heap.
+//
+// The heap's free list is kept on the host side (address -> size, sorted, never two adjacent
+// blocks), so a program that writes past its blocks cannot corrupt the allocator, and a release
+// that does not match allocated memory is refused instead of damaging the figures.
+#include "platform/pc/memory.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
 
-void ResetMemory(const MachineConfig&) {}
+namespace {
+
+constexpr std::uint32_t kMask = kAddressSpaceBytes - 1;
+constexpr std::uint32_t kConventionalEnd = 0xA0000;  // 640 KB
+constexpr std::uint32_t kHeapGranule = 8;
+// The BIOS ROM's dummy interrupt handler (a lone IRET), where unused vectors point.
+constexpr FarPtr kDefaultHandler{kBiosRomSegment, 0xFF53};
+constexpr std::uint8_t kIret = 0xCF;
+
+std::array<std::uint8_t, kAddressSpaceBytes> g_memory;
+
+std::uint32_t g_heap_start = 0;
+std::uint32_t g_heap_end = 0;
+std::map<std::uint32_t, std::uint32_t> g_free;  // linear start -> bytes
+
+std::uint32_t RoundUp(std::uint32_t bytes) {
+  return (bytes + (kHeapGranule - 1)) & ~(kHeapGranule - 1);
+}
+
+FarPtr ToFarPtr(std::uint32_t linear) {
+  return FarPtr{static_cast<std::uint16_t>(linear >> 4), static_cast<std::uint16_t>(linear & 15)};
+}
+
+}  // namespace
+
+void ResetMemory(const MachineConfig& config) {
+  g_memory.fill(0);
+  PokeByte(kDefaultHandler, kIret);
+  for (int vector = 0; vector < 256; ++vector)
+    SetVector(static_cast<std::uint8_t>(vector), kDefaultHandler);
+  PokeWord({kBiosDataSegment, 0x13}, 640);  // conventional memory in KB
+
+  const std::uint32_t start = static_cast<std::uint32_t>(kHeapSegment) << 4;
+  const std::uint32_t bytes = std::min(config.heap_bytes, kConventionalEnd - start);
+  g_heap_start = start;
+  g_heap_end = start + (bytes & ~(kHeapGranule - 1));
+  g_free.clear();
+  if (g_heap_end > g_heap_start) g_free[g_heap_start] = g_heap_end - g_heap_start;
+}
+
+std::uint8_t* MemoryBase() {
+  return g_memory.data();
+}
+
+std::uint8_t PeekByte(FarPtr p) {
+  return g_memory[Linear(p)];
+}
+
+void PokeByte(FarPtr p, std::uint8_t value) {
+  g_memory[Linear(p)] = value;
+}
+
+std::uint16_t PeekWord(FarPtr p) {
+  const std::uint32_t at = Linear(p);
+  return static_cast<std::uint16_t>(g_memory[at] | (g_memory[(at + 1) & kMask] << 8));
+}
+
+void PokeWord(FarPtr p, std::uint16_t value) {
+  const std::uint32_t at = Linear(p);
+  g_memory[at] = static_cast<std::uint8_t>(value);
+  g_memory[(at + 1) & kMask] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void CopyToMemory(FarPtr destination, const void* source, std::size_t count) {
+  const auto* from = static_cast<const std::uint8_t*>(source);
+  std::uint32_t at = Linear(destination);
+  while (count > 0) {
+    const std::size_t run = std::min<std::size_t>(count, kAddressSpaceBytes - at);
+    std::memcpy(g_memory.data() + at, from, run);
+    from += run;
+    count -= run;
+    at = 0;
+  }
+}
+
+void CopyFromMemory(void* destination, FarPtr source, std::size_t count) {
+  auto* to = static_cast<std::uint8_t*>(destination);
+  std::uint32_t at = Linear(source);
+  while (count > 0) {
+    const std::size_t run = std::min<std::size_t>(count, kAddressSpaceBytes - at);
+    std::memcpy(to, g_memory.data() + at, run);
+    to += run;
+    count -= run;
+    at = 0;
+  }
+}
+
+FarPtr GetVector(std::uint8_t number) {
+  const std::uint16_t entry = static_cast<std::uint16_t>(number * 4);
+  return FarPtr{PeekWord({0, static_cast<std::uint16_t>(entry + 2)}), PeekWord({0, entry})};
+}
+
+void SetVector(std::uint8_t number, FarPtr handler) {
+  const std::uint16_t entry = static_cast<std::uint16_t>(number * 4);
+  PokeWord({0, entry}, handler.offset);
+  PokeWord({0, static_cast<std::uint16_t>(entry + 2)}, handler.segment);
+}
+
+FarPtr HeapAllocate(std::uint32_t bytes) {
+  if (bytes == 0 || bytes > g_heap_end - g_heap_start) return {};
+  const std::uint32_t size = RoundUp(bytes);
+  for (auto it = g_free.begin(); it != g_free.end(); ++it) {
+    if (it->second < size) continue;
+    const std::uint32_t start = it->first;
+    const std::uint32_t rest = it->second - size;
+    g_free.erase(it);
+    if (rest > 0) g_free[start + size] = rest;
+    return ToFarPtr(start);
+  }
+  return {};
+}
+
+bool HeapRelease(FarPtr block, std::uint32_t bytes) {
+  if (block.IsNull() || bytes == 0) return false;
+  const std::uint32_t start = Linear(block);
+  if (start < g_heap_start || (start - g_heap_start) % kHeapGranule != 0) return false;
+  if (bytes > g_heap_end - start) return false;
+  std::uint32_t size = RoundUp(bytes);
+  if (size > g_heap_end - start) return false;
+
+  // The block must not overlap free memory.
+  auto next = g_free.lower_bound(start);
+  if (next != g_free.end() && next->first < start + size) return false;
+  auto prev = next == g_free.begin() ? g_free.end() : std::prev(next);
+  if (prev != g_free.end() && prev->first + prev->second > start) return false;
+
+  std::uint32_t merged_start = start;
+  if (next != g_free.end() && next->first == start + size) {
+    size += next->second;
+    g_free.erase(next);
+  }
+  if (prev != g_free.end() && prev->first + prev->second == start) {
+    merged_start = prev->first;
+    size += prev->second;
+  }
+  g_free[merged_start] = size;
+  return true;
+}
+
+std::uint32_t HeapTotalFree() {
+  std::uint32_t total = 0;
+  for (const auto& [start, size] : g_free) total += size;
+  return total;
+}
+
+std::uint32_t HeapLargestFree() {
+  std::uint32_t largest = 0;
+  for (const auto& [start, size] : g_free) largest = std::max(largest, size);
+  return largest;
+}
 
 }  // namespace talmor::pc

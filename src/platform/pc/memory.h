@@ -46,10 +46,13 @@ void CopyFromMemory(void* destination, FarPtr source, std::size_t count);
 FarPtr GetVector(std::uint8_t number);
 void SetVector(std::uint8_t number, FarPtr handler);
 
-// The heap. Blocks are rounded up to 8 bytes; a request no free block can hold gives the null
-// pointer. Release takes the size that was allocated.
+// The heap. Blocks are rounded up to 8 bytes; a request of 0 bytes, or one no free block can
+// hold, gives the null pointer. The lowest free block that fits is used. Release takes the size
+// that was allocated and merges the block with free neighbours; a release that is not inside
+// allocated heap memory (null, outside the heap, overlapping free memory) changes nothing and
+// gives false.
 FarPtr HeapAllocate(std::uint32_t bytes);
-void HeapRelease(FarPtr block, std::uint32_t bytes);
+bool HeapRelease(FarPtr block, std::uint32_t bytes);
 std::uint32_t HeapTotalFree();
 std::uint32_t HeapLargestFree();
 

@@ -10,9 +10,10 @@ struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
   std::uint16_t si = 0, di = 0, bp = 0;
   std::uint16_t ds = 0, es = 0;
-  std::uint16_t flags = 0;  // bit 0: carry
+  std::uint16_t flags = 0;  // bit 0: carry, bit 6: zero
 
   static constexpr std::uint16_t kCarry = 1;
+  static constexpr std::uint16_t kZero = 0x40;
 
   std::uint8_t al() const { return ax & 0xFF; }
   std::uint8_t ah() const { return ax >> 8; }
@@ -32,6 +33,8 @@ struct Registers {
   void set_dh(std::uint8_t v) { dx = static_cast<std::uint16_t>((dx & 0x00FF) | (v << 8)); }
   bool carry() const { return (flags & kCarry) != 0; }
   void set_carry(bool on) { flags = on ? (flags | kCarry) : (flags & ~kCarry); }
+  bool zero() const { return (flags & kZero) != 0; }
+  void set_zero(bool on) { flags = on ? (flags | kZero) : (flags & ~kZero); }
 };
 
 // Calls a software interrupt: 10h video BIOS, 16h keyboard BIOS, 21h DOS, 2Fh multiplex, 33h

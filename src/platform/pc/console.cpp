@@ -1,0 +1,136 @@
+// The window-relative text console. Its state is the window and the attribute; the cursor is the
+// BIOS cursor, shared with interrupt 10h.
+#include "platform/pc/console.h"
+
+#include "platform/pc/display.h"
+#include "platform/pc/video.h"
+
+namespace talmor::pc {
+
+namespace {
+
+constexpr std::uint8_t kStartAttribute = 0x07;
+
+TextWindow g_window;
+std::uint8_t g_attribute = kStartAttribute;
+
+// The window in 0-based screen cells.
+int Left() {
+  return g_window.left - 1;
+}
+int Top() {
+  return g_window.top - 1;
+}
+int Right() {
+  return g_window.right - 1;
+}
+int Bottom() {
+  return g_window.bottom - 1;
+}
+
+void LineFeed(CellPosition& at) {
+  if (++at.row > Bottom()) {
+    at.row = Bottom();
+    ScrollUp(Left(), Top(), Right(), Bottom(), 1, g_attribute);
+  }
+}
+
+}  // namespace
+
+void ResetConsole() {
+  g_window = TextWindow{};
+  g_attribute = kStartAttribute;
+}
+
+void OpenWindow(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows) return;
+  if (left > right || top > bottom) return;
+  g_window = TextWindow{left, top, right, bottom};
+  SetCursorPosition(Left(), Top());
+}
+
+TextWindow CurrentWindow() {
+  return g_window;
+}
+
+void GotoXY(int column, int line) {
+  if (column < 1 || line < 1) return;
+  if (column > g_window.right - g_window.left + 1 || line > g_window.bottom - g_window.top + 1) {
+    return;
+  }
+  SetCursorPosition(Left() + column - 1, Top() + line - 1);
+}
+
+int WhereX() {
+  return CursorPosition().column - Left() + 1;
+}
+
+int WhereY() {
+  return CursorPosition().row - Top() + 1;
+}
+
+std::uint8_t TextAttr() {
+  return g_attribute;
+}
+
+void SetTextAttr(std::uint8_t attribute) {
+  g_attribute = attribute;
+}
+
+void SetTextColour(int colour) {
+  const std::uint8_t blink = colour >= 16 ? 0x80 : 0x00;
+  g_attribute = static_cast<std::uint8_t>((g_attribute & 0x70) | blink | (colour & 0x0F));
+}
+
+void SetTextBackground(int colour) {
+  g_attribute = static_cast<std::uint8_t>((g_attribute & 0x8F) | ((colour & 0x07) << 4));
+}
+
+void ConsoleWriteChar(std::uint8_t character) {
+  CellPosition at = CursorPosition();
+  switch (character) {
+    case 7:
+      SoundBell();
+      return;
+    case 8:
+      if (at.column > Left()) --at.column;
+      break;
+    case 10:
+      LineFeed(at);
+      break;
+    case 13:
+      at.column = Left();
+      break;
+    default:
+      WriteCell(at.column, at.row, character, g_attribute);
+      if (++at.column > Right()) {
+        at.column = Left();
+        LineFeed(at);
+      }
+      break;
+  }
+  SetCursorPosition(at.column, at.row);
+}
+
+void ConsoleWrite(const ShortText& text) {
+  for (int i = 0; i < text.Length(); ++i) ConsoleWriteChar(text[i]);
+}
+
+void WriteLineEnd() {
+  ConsoleWriteChar(13);
+  ConsoleWriteChar(10);
+}
+
+void ClearWindow() {
+  ScrollUp(Left(), Top(), Right(), Bottom(), 0, g_attribute);
+  SetCursorPosition(Left(), Top());
+}
+
+void ClearToLineEnd() {
+  const CellPosition at = CursorPosition();
+  for (int column = at.column; column <= Right(); ++column) {
+    WriteCell(column, at.row, ' ', g_attribute);
+  }
+}
+
+}  // namespace talmor::pc
