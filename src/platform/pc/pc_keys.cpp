@@ -105,7 +105,7 @@ std::optional<PcKey> KeyByName(std::string_view name) {
   return std::nullopt;
 }
 
-PcKey KeyForCharacter(std::uint8_t character) {
+PcKey CharacterKey(std::uint8_t character) {
   switch (character) {
     case 0:
       return {0x03, 0x00};  // Ctrl-@ gives the character 0

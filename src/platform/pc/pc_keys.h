@@ -39,6 +39,6 @@ std::optional<PcKey> KeyByName(std::string_view name);
 // character, as the BIOS reports it. Control characters give their key (13 Enter, 27 Esc, 8 Bksp,
 // 9 Tab, 1..26 Ctrl with a letter); characters no key carries (accented letters, frames, glyphs
 // above 127) have scan code 0, as when typed with Alt and the numeric keypad.
-PcKey KeyForCharacter(std::uint8_t character);
+PcKey CharacterKey(std::uint8_t character);
 
 }  // namespace talmor::pc

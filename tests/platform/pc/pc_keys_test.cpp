@@ -56,11 +56,11 @@ TEST(PcKeys, CharactersGiveTheirUsKeyboardKey) {
           {0xC9, 0x00C9},                  // ╔
       };
   for (const auto& c : cases) {
-    EXPECT_EQ(KeyForCharacter(c.character).Word(), c.word) << int{c.character};
+    EXPECT_EQ(CharacterKey(c.character).Word(), c.word) << int{c.character};
   }
   // Every printable ASCII character has a key of its own.
   for (int ch = 32; ch < 127; ++ch) {
-    const PcKey key = KeyForCharacter(static_cast<std::uint8_t>(ch));
+    const PcKey key = CharacterKey(static_cast<std::uint8_t>(ch));
     EXPECT_NE(key.scan_code, 0) << ch;
     EXPECT_EQ(key.character, ch);
   }

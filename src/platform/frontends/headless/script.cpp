@@ -191,7 +191,7 @@ class LineReader {
       if (c < 0x20 || c == 0x7F) throw LineFault{"control character in text: use a key name"};
       const int code = cp437::FromUnicode(c);
       if (code < 0) throw LineFault{"character not in code page 437 in text"};
-      Key(pc::KeyForCharacter(static_cast<std::uint8_t>(code)));
+      Key(pc::CharacterKey(static_cast<std::uint8_t>(code)));
     }
   }
 
