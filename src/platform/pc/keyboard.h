@@ -29,37 +29,6 @@ int BufferedKeyCount();
 
 void KeyboardInterrupt(Registers& registers);
 
-// A key as the keyboard delivers it to the buffer.
-struct BiosKey {
-  std::uint8_t scan_code = 0;
-  std::uint8_t character = 0;
-  friend constexpr bool operator==(BiosKey, BiosKey) = default;
-};
-
-// The key that types a code page 437 character on a US keyboard: letters, digits and
-// punctuation with their keys' scan codes, control characters 1..26 as Ctrl+letter, 8 Backspace,
-// 9 Tab, 13 Enter, 27 Esc; other characters (typed with Alt and the keypad) have scan code 0.
-BiosKey KeyForCharacter(std::uint8_t character);
-
-// Keys without a character. The cursor block's keys are pushed in their E0h form.
-namespace keys {
-inline constexpr BiosKey kUp{0x48, 0xE0}, kDown{0x50, 0xE0}, kLeft{0x4B, 0xE0}, kRight{0x4D, 0xE0};
-inline constexpr BiosKey kHome{0x47, 0xE0}, kEnd{0x4F, 0xE0};
-inline constexpr BiosKey kPageUp{0x49, 0xE0}, kPageDown{0x51, 0xE0};
-inline constexpr BiosKey kInsert{0x52, 0xE0}, kDelete{0x53, 0xE0};
-inline constexpr BiosKey kCtrlLeft{0x73, 0xE0}, kCtrlRight{0x74, 0xE0};
-inline constexpr BiosKey kCtrlHome{0x77, 0xE0}, kCtrlEnd{0x75, 0xE0};
-inline constexpr BiosKey kCtrlPageUp{0x84, 0xE0}, kCtrlPageDown{0x76, 0xE0};
-inline constexpr BiosKey kEnter{0x1C, 0x0D}, kEscape{0x01, 0x1B}, kTab{0x0F, 0x09};
-inline constexpr BiosKey kBackspace{0x0E, 0x08}, kShiftTab{0x0F, 0x00};
-}  // namespace keys
-
-// Function key n (1..12), alone or with Shift, Ctrl or Alt; {0, 0} for n outside 1..12.
-BiosKey FunctionKey(int n);
-BiosKey ShiftFunctionKey(int n);
-BiosKey CtrlFunctionKey(int n);
-BiosKey AltFunctionKey(int n);
-// Alt with a letter or digit key (scan code, character 0); {0, 0} for other characters.
-BiosKey AltKey(std::uint8_t letter_or_digit);
+// The names of the keys and their codes are in pc_keys.h.
 
 }  // namespace talmor::pc
