@@ -15,6 +15,32 @@ constexpr std::array<std::uint8_t, 26> kLetterScan = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
 };
 
+// Scan codes of the printable ASCII characters 32..126 on a US keyboard.
+constexpr std::array<std::uint8_t, 95> kPrintableScan = [] {
+  std::array<std::uint8_t, 95> scan{};
+  const auto set = [&](char c, std::uint8_t code) {
+    scan[static_cast<std::size_t>(c - 32)] = code;
+  };
+  const char* digits = "1234567890";
+  const char* shifted_digits = "!@#$%^&*()";
+  for (int i = 0; i < 10; ++i) {
+    set(digits[i], static_cast<std::uint8_t>(0x02 + i));
+    set(shifted_digits[i], static_cast<std::uint8_t>(0x02 + i));
+  }
+  for (int i = 0; i < 26; ++i) {
+    set(static_cast<char>('A' + i), kLetterScan[static_cast<std::size_t>(i)]);
+    set(static_cast<char>('a' + i), kLetterScan[static_cast<std::size_t>(i)]);
+  }
+  set(' ', 0x39);
+  set('-', 0x0C), set('_', 0x0C), set('=', 0x0D), set('+', 0x0D);
+  set('[', 0x1A), set('{', 0x1A), set(']', 0x1B), set('}', 0x1B);
+  set(';', 0x27), set(':', 0x27), set('\'', 0x28), set('"', 0x28);
+  set('`', 0x29), set('~', 0x29), set('\\', 0x2B), set('|', 0x2B);
+  set(',', 0x33), set('<', 0x33), set('.', 0x34), set('>', 0x34);
+  set('/', 0x35), set('?', 0x35);
+  return scan;
+}();
+
 struct KeyTable {
   std::vector<std::string> names;  // storage behind the views of `keys`
   std::vector<NamedKey> keys;
@@ -22,7 +48,7 @@ struct KeyTable {
 
 const KeyTable& Table() {
   static const KeyTable table = [] {
-    std::vector<std::pair<std::string, BiosKey>> entries = {
+    std::vector<std::pair<std::string, PcKey>> entries = {
         {"Enter", {0x1C, 0x0D}}, {"Esc", {0x01, 0x1B}},  {"Tab", {0x0F, 0x09}},
         {"S-Tab", {0x0F, 0x00}}, {"Bksp", {0x0E, 0x08}}, {"Space", {0x39, 0x20}},
         {"Up", {0x48, 0}},       {"Down", {0x50, 0}},    {"Left", {0x4B, 0}},
@@ -72,11 +98,41 @@ std::span<const NamedKey> NamedKeys() {
   return Table().keys;
 }
 
-std::optional<BiosKey> KeyByName(std::string_view name) {
+std::optional<PcKey> KeyByName(std::string_view name) {
   for (const NamedKey& k : Table().keys) {
     if (SameIgnoringCase(k.name, name)) return k.key;
   }
   return std::nullopt;
+}
+
+PcKey CharacterKey(std::uint8_t character) {
+  switch (character) {
+    case 0:
+      return {0x03, 0x00};  // Ctrl-@ gives the character 0
+    case 8:
+      return {0x0E, 0x08};
+    case 9:
+      return {0x0F, 0x09};
+    case 13:
+      return {0x1C, 0x0D};
+    case 27:
+      return {0x01, 0x1B};
+    case 28:
+      return {0x2B, 28};  // Ctrl-backslash
+    case 29:
+      return {0x1B, 29};  // Ctrl-]
+    case 30:
+      return {0x07, 30};  // Ctrl-^
+    case 31:
+      return {0x0C, 31};  // Ctrl-_
+    case 127:
+      return {0x0E, 127};  // Ctrl-Backspace
+    default:
+      break;
+  }
+  if (character <= 26) return {kLetterScan[static_cast<std::size_t>(character - 1)], character};
+  if (character < 127) return {kPrintableScan[static_cast<std::size_t>(character - 32)], character};
+  return {0, character};
 }
 
 }  // namespace talmor::pc

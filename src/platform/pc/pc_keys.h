@@ -1,5 +1,6 @@
-// The PC keys by name, as a script or a user writes them: "Enter", "C-F1", "S-Tab"... Front ends
-// turn what they receive into BIOS keys (scan code and character) and hand them to PushKey.
+// The keys of a PC keyboard as the BIOS reports them: a scan code and a character code. Front
+// ends turn what they receive (a script's key names and text, a terminal's key sequences) into
+// these pairs and hand them to PushKey.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +8,22 @@
 #include <span>
 #include <string_view>
 
-#include "platform/pc/keyboard.h"
-
 namespace talmor::pc {
 
-// The BIOS word of a key: scan code in the high byte, character in the low byte.
-constexpr std::uint16_t KeyWord(BiosKey key) {
-  return static_cast<std::uint16_t>(key.scan_code << 8 | key.character);
-}
+struct PcKey {
+  std::uint8_t scan_code = 0;
+  std::uint8_t character = 0;  // 0 for an extended key (F1, arrows ...)
+
+  // The BIOS word: scan code in the high byte, character in the low byte.
+  constexpr std::uint16_t Word() const {
+    return static_cast<std::uint16_t>(scan_code << 8 | character);
+  }
+  friend constexpr bool operator==(PcKey, PcKey) = default;
+};
 
 struct NamedKey {
   std::string_view name;  // "Enter", "S-Tab", "C-F1", "C-A" ...
-  BiosKey key;
+  PcKey key;
 };
 
 // Every named key: Enter, Esc, Tab, S-Tab, Bksp, Space, the cursor block (Up, Down, Left, Right,
@@ -28,8 +33,12 @@ struct NamedKey {
 std::span<const NamedKey> NamedKeys();
 
 // The key of a name, ignoring case ("pgdn" is PgDn); none for an unknown name.
-std::optional<BiosKey> KeyByName(std::string_view name);
+std::optional<PcKey> KeyByName(std::string_view name);
 
-// Characters are typed with KeyForCharacter (keyboard.h).
+// The key that types a CP437 character: the scan code of its key on a US keyboard with the
+// character, as the BIOS reports it. Control characters give their key (13 Enter, 27 Esc, 8 Bksp,
+// 9 Tab, 1..26 Ctrl with a letter); characters no key carries (accented letters, frames, glyphs
+// above 127) have scan code 0, as when typed with Alt and the numeric keypad.
+PcKey CharacterKey(std::uint8_t character);
 
 }  // namespace talmor::pc

@@ -23,9 +23,9 @@ TEST(PcKeys, NamesGiveTheBiosWords) {
       {"pgdn", 0x5100},  {"c-f1", 0x5E00},  {"ESC", 0x011B},
   };
   for (const auto& c : cases) {
-    const std::optional<BiosKey> key = KeyByName(c.name);
+    const std::optional<PcKey> key = KeyByName(c.name);
     ASSERT_TRUE(key) << c.name;
-    EXPECT_EQ(KeyWord(*key), c.word) << c.name;
+    EXPECT_EQ(key->Word(), c.word) << c.name;
   }
   for (const char* unknown : {"", "Entr", "F11", "C-", "a", "C-1", "Enter "}) {
     EXPECT_FALSE(KeyByName(unknown)) << "'" << unknown << "'";
@@ -39,6 +39,30 @@ TEST(PcKeys, NamesAreUniqueAndEveryNameIsFound) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_TRUE(seen.insert(lower).second) << k.name;
     EXPECT_EQ(KeyByName(k.name), k.key) << k.name;
+  }
+}
+
+TEST(PcKeys, CharactersGiveTheirUsKeyboardKey) {
+  const struct {
+    std::uint8_t character;
+    std::uint16_t word;
+  } cases[] =
+      {
+          {'a', 0x1E61},  {'A', 0x1E41},  {'z', 0x2C7A}, {'1', 0x0231}, {'!', 0x0221},
+          {'0', 0x0B30},  {')', 0x0B29},  {' ', 0x3920}, {'"', 0x2822}, {'\'', 0x2827},
+          {'\\', 0x2B5C}, {'|', 0x2B7C},  {'~', 0x297E}, {'/', 0x352F}, {'?', 0x353F},
+          {13, 0x1C0D},   {27, 0x011B},   {8, 0x0E08},   {9, 0x0F09},   {1, 0x1E01},
+          {12, 0x260C},   {0x82, 0x0082},  // é: no key, typed with Alt and the keypad
+          {0xC9, 0x00C9},                  // ╔
+      };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CharacterKey(c.character).Word(), c.word) << int{c.character};
+  }
+  // Every printable ASCII character has a key of its own.
+  for (int ch = 32; ch < 127; ++ch) {
+    const PcKey key = CharacterKey(static_cast<std::uint8_t>(ch));
+    EXPECT_NE(key.scan_code, 0) << ch;
+    EXPECT_EQ(key.character, ch);
   }
 }
 

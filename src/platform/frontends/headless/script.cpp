@@ -162,7 +162,7 @@ class LineReader {
       out_.push_back(e);
     } else if (word == "dump") {
       out_.push_back(Event(ScriptEvent::Kind::kDump));
-    } else if (const std::optional<pc::BiosKey> key = pc::KeyByName(t.text)) {
+    } else if (const std::optional<pc::PcKey> key = pc::KeyByName(t.text)) {
       Key(*key);
     } else if (t.text.find('"') != std::string::npos) {
       throw LineFault{"a quote must start an item: '" + t.text + "'"};
@@ -191,7 +191,7 @@ class LineReader {
       if (c < 0x20 || c == 0x7F) throw LineFault{"control character in text: use a key name"};
       const int code = cp437::FromUnicode(c);
       if (code < 0) throw LineFault{"character not in code page 437 in text"};
-      Key(pc::KeyForCharacter(static_cast<std::uint8_t>(code)));
+      Key(pc::CharacterKey(static_cast<std::uint8_t>(code)));
     }
   }
 
@@ -217,7 +217,7 @@ class LineReader {
     e.line = line_;
     return e;
   }
-  void Key(pc::BiosKey key) {
+  void Key(pc::PcKey key) {
     ScriptEvent e = Event(ScriptEvent::Kind::kKey);
     e.key = key;
     out_.push_back(e);

@@ -25,7 +25,7 @@ namespace talmor::headless {
 struct ScriptEvent {
   enum class Kind { kKey, kMouseMove, kButtons, kWait, kDump };
   Kind kind = Kind::kKey;
-  pc::BiosKey key;            // kKey
+  pc::PcKey key;              // kKey
   int x = 0, y = 0;           // kMouseMove: the driver's virtual pixels, 8 per cell
   std::uint16_t buttons = 0;  // kButtons: the buttons held from now on (pc::kMouseLeft ...)
   std::uint64_t wait_ms = 0;  // kWait

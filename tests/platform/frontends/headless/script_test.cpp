@@ -14,7 +14,7 @@ std::string Describe(const std::vector<ScriptEvent>& events) {
   for (const ScriptEvent& e : events) {
     switch (e.kind) {
       case ScriptEvent::Kind::kKey:
-        std::snprintf(buf, sizeof buf, "k%04X", pc::KeyWord(e.key));
+        std::snprintf(buf, sizeof buf, "k%04X", e.key.Word());
         break;
       case ScriptEvent::Kind::kMouseMove:
         std::snprintf(buf, sizeof buf, "m%d,%d", e.x, e.y);
