@@ -17,10 +17,11 @@ constexpr std::int64_t kMsPerDay = 86'400'000;
 constexpr std::int64_t kTickNumerator = 1'193'180;
 constexpr std::int64_t kTickDenominatorMs = 65'536'000;
 
-std::int64_t g_start_ms = 0;   // the clock at machine time 0, in ms since 1970-01-01
-std::int64_t g_adjust_ms = 0;  // moved by SetDate and SetTime
+// The clock reads g_anchor_clock_ms at machine time g_anchor_machine_ms (boot, or the last time
+// the program set the clock) and advances from there in whole timer ticks.
+std::int64_t g_anchor_clock_ms = 0;  // ms since 1970-01-01, local time
+std::int64_t g_anchor_machine_ms = 0;
 bool g_read_before = false;
-std::int64_t g_last_day = 0;
 std::int64_t g_last_tick = 0;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -64,42 +65,43 @@ bool ValidDate(int year, int month, int day) {
   return day <= next - first;
 }
 
-std::int64_t ClockMs() {
-  return g_start_ms + g_adjust_ms + static_cast<std::int64_t>(NowMs());
-}
-
-std::int64_t TickOfDay(std::int64_t ms_of_day) {
-  return ms_of_day * kTickNumerator / kTickDenominatorMs;
-}
-
-// The first millisecond of the day at which the tick has begun.
-std::int64_t TickStartMs(std::int64_t tick) {
-  return (tick * kTickDenominatorMs + kTickNumerator - 1) / kTickNumerator;
-}
-
 struct Reading {
-  std::int64_t day;
+  std::int64_t tick;  // whole ticks since the anchor
+  std::int64_t day;   // days since 1970-01-01
   std::int64_t ms_of_day;
-  std::int64_t tick;
 };
 
 Reading Read() {
-  const std::int64_t ms = ClockMs();
+  const std::int64_t elapsed = static_cast<std::int64_t>(NowMs()) - g_anchor_machine_ms;
   Reading r;
-  r.day = FloorDiv(ms, kMsPerDay);
-  r.ms_of_day = ms - r.day * kMsPerDay;
-  r.tick = TickOfDay(r.ms_of_day);
+  r.tick = elapsed * kTickNumerator / kTickDenominatorMs;
+  const std::int64_t clock = g_anchor_clock_ms + r.tick * kTickDenominatorMs / kTickNumerator;
+  r.day = FloorDiv(clock, kMsPerDay);
+  r.ms_of_day = clock - r.day * kMsPerDay;
   return r;
 }
 
-DosTime TimeOfTick(std::int64_t tick) {
-  const std::int64_t hundredths = tick * 6'553'600 / kTickNumerator;
+// Machine time at which the tick after this one begins.
+std::uint64_t NextTickMachineMs(const Reading& r) {
+  const std::int64_t ticks = r.tick + 1;
+  return static_cast<std::uint64_t>(
+      g_anchor_machine_ms + (ticks * kTickDenominatorMs + kTickNumerator - 1) / kTickNumerator);
+}
+
+DosTime TimeOf(const Reading& r) {
+  const std::int64_t hundredths = r.ms_of_day / 10;
   DosTime t;
   t.hour = static_cast<std::uint8_t>(hundredths / 360'000);
   t.minute = static_cast<std::uint8_t>(hundredths / 6'000 % 60);
   t.second = static_cast<std::uint8_t>(hundredths / 100 % 60);
   t.hundredths = static_cast<std::uint8_t>(hundredths % 100);
   return t;
+}
+
+void Anchor(std::int64_t clock_ms) {
+  g_anchor_clock_ms = clock_ms;
+  g_anchor_machine_ms = static_cast<std::int64_t>(NowMs());
+  g_read_before = false;
 }
 
 std::int64_t StartFromHost() {
@@ -116,12 +118,12 @@ std::int64_t StartFromHost() {
 void ResetClock(const MachineConfig& config) {
   if (config.clock_start) {
     const DateTime& s = *config.clock_start;
-    g_start_ms = DaysFromCivil(s.year, s.month, s.day) * kMsPerDay +
-                 ((s.hour * 60LL + s.minute) * 60 + s.second) * 1000;
+    g_anchor_clock_ms = DaysFromCivil(s.year, s.month, s.day) * kMsPerDay +
+                        ((s.hour * 60LL + s.minute) * 60 + s.second) * 1000;
   } else {
-    g_start_ms = StartFromHost();
+    g_anchor_clock_ms = StartFromHost();
   }
-  g_adjust_ms = 0;
+  g_anchor_machine_ms = 0;  // machine time counts from the boot
   g_read_before = false;
 }
 
@@ -131,25 +133,24 @@ DosDate GetDate() {
 
 DosTime GetTime() {
   Reading r = Read();
-  if (g_read_before && r.day == g_last_day && r.tick == g_last_tick) {
-    const std::int64_t next = std::min(TickStartMs(r.tick + 1), kMsPerDay);
-    IdleUntil(NowMs() + static_cast<std::uint64_t>(next - r.ms_of_day));
+  if (g_read_before && r.tick == g_last_tick) {
+    IdleUntil(NextTickMachineMs(r));
     r = Read();
   }
   g_read_before = true;
-  g_last_day = r.day;
   g_last_tick = r.tick;
-  return TimeOfTick(r.tick);
+  return TimeOf(r);
 }
 
 DosDateTime ClockNow() {
   const Reading r = Read();
-  return DosDateTime{CivilFromDays(r.day), TimeOfTick(r.tick)};
+  return DosDateTime{CivilFromDays(r.day), TimeOf(r)};
 }
 
 bool SetDate(std::uint16_t year, std::uint8_t month, std::uint8_t day) {
   if (!ValidDate(year, month, day)) return false;
-  g_adjust_ms += (DaysFromCivil(year, month, day) - Read().day) * kMsPerDay;
+  const Reading r = Read();
+  Anchor(DaysFromCivil(year, month, day) * kMsPerDay + r.ms_of_day);
   return true;
 }
 
@@ -159,7 +160,7 @@ bool SetTime(const DosTime& time) {
   }
   const std::int64_t wanted =
       ((time.hour * 60LL + time.minute) * 60 + time.second) * 1000 + time.hundredths * 10LL;
-  g_adjust_ms += wanted - Read().ms_of_day;
+  Anchor(Read().day * kMsPerDay + wanted);
   return true;
 }
 

@@ -2,7 +2,8 @@
 //
 // The time of day starts at MachineConfig::clock_start (the host's local time at boot when none)
 // and advances with FrontEnd::NowMs(); dates advance at midnight. As on a PC, the time moves in
-// steps of the 18.2 Hz timer tick, so hundredths go up by 5 or 6.
+// steps of the 18.2 Hz timer tick (counted from the boot or from the last setting of the clock),
+// so hundredths go up by 5 or 6.
 //
 // GetTime is how the program reads the clock, and a program that waits reads it in a loop: a
 // reading that would give the same tick as the previous reading first waits for the next tick
