@@ -1,7 +1,90 @@
-// TALMOR: starts the program in the terminal, or headless with --headless.
+// TALMOR: starts the program in the terminal, or headless with --headless. Each front end has
+// its function here; the program itself is RunTalmor (program.h).
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("TALMOR: the program is being built.");
-  return 0;
+#include "command_line.h"
+#include "platform/frontends/headless/harness.h"
+#include "program.h"
+
+namespace talmor {
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+// The manual and the program's other files sit in the app folder: the program is taken to be
+// there.
+std::string ProgramHostPath() {
+  return std::string(TALMOR_APP_DIR) + "/TALMOR.EXE";
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+// Runs the program on the script, printing the dumps on the standard output.
+int RunHeadless(const CommandLine& cl) {
+  headless::RunOptions options;
+  std::string source = "--keys";
+  if (cl.script_file) {
+    source = *cl.script_file;
+    if (!ReadFile(*cl.script_file, options.script)) {
+      std::fprintf(stderr, "talmor: cannot read the script '%s'\n", cl.script_file->c_str());
+      return kUsageExitCode;
+    }
+  } else if (cl.keys) {
+    options.script = *cl.keys;
+  }
+  options.dump = cl.dump;
+  options.echo = &std::cout;
+  options.clock = std::nullopt;  // the command line's --clock, or the host's time
+  options.machine = cl.machine;
+
+  const headless::RunResult result = headless::RunProgram(options, RunTalmor);
+  std::cout.flush();
+  if (!result.script_errors.empty()) {
+    std::fputs(headless::FormatErrors(result.script_errors, source).c_str(), stderr);
+    return kUsageExitCode;
+  }
+  if (result.stalled) {
+    std::fputs("talmor: the program kept waiting without asking for input; run stopped\n", stderr);
+  }
+  return result.exit_code;
+}
+
+// Runs the program in this terminal.
+int RunInTerminal(const CommandLine&) {
+  std::fputs("talmor: the terminal front end is not built yet; run with --headless\n", stderr);
+  return kUsageExitCode;
+}
+
+}  // namespace
+
+}  // namespace talmor
+
+int main(int argc, char** argv) {
+  using namespace talmor;
+  std::string error;
+  std::optional<CommandLine> cl =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!cl) {
+    std::fprintf(stderr, "talmor: %s\n%s", error.c_str(), kUsage);
+    return kUsageExitCode;
+  }
+  if (cl->help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  cl->machine.program_host_path = ProgramHostPath();
+  return cl->headless ? RunHeadless(*cl) : RunInTerminal(*cl);
 }

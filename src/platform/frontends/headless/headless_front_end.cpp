@@ -1,0 +1,93 @@
+#include "platform/frontends/headless/headless_front_end.h"
+
+#include <ostream>
+
+#include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/mouse_input.h"
+
+namespace talmor::pc {
+// Until the mouse driver is part of the PC, mouse events go nowhere. The driver's own
+// definition takes the place of this one.
+[[gnu::weak]] void SetMouseInput(int, int, std::uint16_t) {}
+}  // namespace talmor::pc
+
+namespace talmor::headless {
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode,
+                                   std::ostream* echo, StallLimits limits)
+    : events_(std::move(events)), mode_(mode), echo_(echo), limits_(limits) {}
+
+void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> deadline_ms) {
+  if (kind == pc::IdleKind::kWait) {
+    if (deadline_ms && *deadline_ms > now_ms_) now_ms_ = *deadline_ms;
+    ++waits_since_poll_;
+    if (waits_since_poll_ > limits_.idle_turns || now_ms_ - last_poll_ms_ > limits_.machine_ms) {
+      stalled_ = true;
+      Stop(kStalledExitCode);
+    }
+    return;
+  }
+
+  waits_since_poll_ = 0;
+  last_poll_ms_ = now_ms_;
+  while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::kDump) {
+    ++next_;
+    DumpNow();
+    dumped_since_event_ = true;
+  }
+  if (next_ == events_.size()) {
+    script_used_up_ = true;
+    Stop(0);
+  }
+  Deliver(events_[next_++]);
+  dumped_since_event_ = false;
+}
+
+void HeadlessFrontEnd::Deliver(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::kKey:
+      if (!pc::PushKey(event.key.scan_code, event.key.character)) ++lost_keys_;
+      break;
+    case ScriptEvent::Kind::kMouseMove:
+      mouse_x_ = event.x;
+      mouse_y_ = event.y;
+      pc::SetMouseInput(mouse_x_, mouse_y_, buttons_);
+      break;
+    case ScriptEvent::Kind::kButtons:
+      buttons_ = event.buttons;
+      pc::SetMouseInput(mouse_x_, mouse_y_, buttons_);
+      break;
+    case ScriptEvent::Kind::kWait:
+      now_ms_ += event.wait_ms;
+      last_poll_ms_ = now_ms_;
+      break;
+    case ScriptEvent::Kind::kDump:
+      break;  // handled before delivery
+  }
+}
+
+void HeadlessFrontEnd::DumpNow() {
+  dumps_.push_back(CapturedScreen::Now());
+  last_dump_ms_ = now_ms_;
+  const std::string text = dumps_.back().Dump(mode_);
+  output_ += text;
+  if (echo_ && !text.empty()) {
+    *echo_ << text;
+    echo_->flush();
+  }
+}
+
+void HeadlessFrontEnd::FinalDump() {
+  if (final_dumped_) return;
+  final_dumped_ = true;
+  if (dumped_since_event_ && last_dump_ms_ == now_ms_) return;
+  DumpNow();
+}
+
+void HeadlessFrontEnd::Stop(int exit_code) {
+  FinalDump();
+  throw pc::MachineStop{exit_code};
+}
+
+}  // namespace talmor::headless

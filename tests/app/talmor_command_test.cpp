@@ -1,0 +1,123 @@
+// The `talmor` command run as a user runs it: the built binary, its output and exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace talmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TalmorCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("talmor_command_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  struct Outcome {
+    int exit_code = -1;
+    std::string out, err;
+    std::vector<std::string> lines;  // of the standard output
+  };
+
+  // Runs the binary with the arguments (already quoted for the shell).
+  Outcome Talmor(const std::string& arguments) {
+    const fs::path out = dir_ / "out", err = dir_ / "err";
+    const std::string command = std::string("'") + TALMOR_BINARY + "' " + arguments + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    Outcome o;
+    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Read(out);
+    o.err = Read(err);
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);) o.lines.push_back(line);
+    return o;
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
+  const Outcome o = Talmor("--headless --keys '' --dump both");
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  ASSERT_EQ(o.lines.size(), 50u);
+  EXPECT_NE(o.lines[10].find("TALMOR"), std::string::npos);
+  for (int i = 25; i < 50; ++i) EXPECT_EQ(o.lines[static_cast<std::size_t>(i)].size(), 160u);
+}
+
+TEST_F(TalmorCommand, EscEndsTheProgram) {
+  const std::string script = Write("quit.txt", "# leave at once\n\"x\" Esc\n");
+  const Outcome o = Talmor("--headless --script '" + script + "' --dump text --no-mouse --mono");
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.lines.size(), 25u);
+}
+
+TEST_F(TalmorCommand, ABadScriptStopsBeforeRunning) {
+  const std::string script = Write("bad.txt", "Enter\n\nEntr\n");
+  const Outcome o = Talmor("--headless --script '" + script + "'");
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find("line 3: unknown key name 'Entr'"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(script), std::string::npos) << o.err;
+}
+
+TEST_F(TalmorCommand, BadOptionsAreExplained) {
+  const struct {
+    std::string arguments;
+    const char* message;  // a part of the error
+  } cases[] = {
+      {"--headless --dump xml", "--dump takes text, attr or both"},
+      {"--bogus", "unknown option '--bogus'"},
+      {"--headless --ems-pages -1", "--ems-pages takes a number"},
+      {"--headless --ems-pages", "--ems-pages needs a value"},
+      {"--headless --clock 2026-02-30T00:00:00", "--clock takes"},
+      {"--headless --clock 2026-01-01", "--clock takes"},
+      {"--headless --drive C=" + (dir_ / "missing").string(), "is not a directory"},
+      {"--headless --drive C", "LETTER=DIRECTORY"},
+      {"--headless --drive C=" + dir_.string() + " --drive c=" + dir_.string(), "given twice"},
+      {"--keys Enter", "go with --headless"},
+      {"--headless --keys Enter --script x", "give the script once"},
+      {"--headless --mono=yes", "takes no value"},
+      {"--headless --script " + (dir_ / "missing.txt").string(), "cannot read the script"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Talmor(c.arguments);
+    EXPECT_EQ(o.exit_code, 2) << c.arguments;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << c.arguments << " -> " << o.err;
+    EXPECT_EQ(o.out, "") << c.arguments;
+  }
+}
+
+TEST_F(TalmorCommand, GoodOptionsAreAccepted) {
+  const Outcome o =
+      Talmor("--headless --keys=dump --dump=attr --ems-pages 0 --drive D=" + dir_.string() +
+             " --clock 2024-02-29T23:59:59");
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.lines.size(), 25u);
+}
+
+}  // namespace
+}  // namespace talmor
