@@ -10,6 +10,9 @@
 #include "command_line.h"
 #include "platform/frontends/headless/harness.h"
 #include "program.h"
+#if TALMOR_HAS_TERMINAL
+#include "platform/frontends/terminal/terminal_run.h"
+#endif
 
 namespace talmor {
 
@@ -63,9 +66,14 @@ int RunHeadless(const CommandLine& cl) {
 }
 
 // Runs the program in this terminal.
-int RunInTerminal(const CommandLine&) {
-  std::fputs("talmor: the terminal front end is not built yet; run with --headless\n", stderr);
+int RunInTerminal(const CommandLine& cl) {
+#if TALMOR_HAS_TERMINAL
+  return terminal::RunInTerminal(cl.machine, RunTalmor);
+#else
+  (void)cl;
+  std::fputs("talmor: built without the terminal front end; run with --headless\n", stderr);
   return kUsageExitCode;
+#endif
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ InputEvent KeyEvent(PcKey key) {
   return e;
 }
 
-InputEvent Named(NamedKey key, int modifiers = 0) {
-  return KeyEvent(NamedKeyCode(key, modifiers));
+std::optional<InputEvent> Named(NamedKey key, int modifiers = 0) {
+  const auto code = NamedKeyCode(key, modifiers);
+  if (!code) return std::nullopt;
+  return KeyEvent(*code);
 }
 
 // Parameters of a CSI sequence: numbers separated by ';' (empty ones are 0).

@@ -10,13 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/pc_keys.h"
+
 namespace talmor::terminal {
 
-struct PcKey {
-  std::uint8_t scan = 0;
-  std::uint8_t character = 0;
-  friend bool operator==(const PcKey&, const PcKey&) = default;
-};
+using pc::PcKey;
 
 struct MouseState {
   int x = 0;                  // virtual pixels: (column - 1) * 8

@@ -1,87 +1,38 @@
 #include "platform/frontends/terminal/named_keys.h"
 
-#include <array>
+#include <string>
 
 namespace talmor::terminal {
 
 namespace {
 
-struct Codes {
-  NamedKey key;
-  std::uint8_t plain, shift, ctrl, alt;  // scan codes; the character is 0 for all of them
-};
-
-// BIOS scan codes of the extended keys (their character code is 0).
-constexpr std::array<Codes, 22> kExtended = {{
-    {NamedKey::kUp, 0x48, 0x48, 0x8D, 0x98},     {NamedKey::kDown, 0x50, 0x50, 0x91, 0xA0},
-    {NamedKey::kRight, 0x4D, 0x4D, 0x74, 0x9D},  {NamedKey::kLeft, 0x4B, 0x4B, 0x73, 0x9B},
-    {NamedKey::kHome, 0x47, 0x47, 0x77, 0x97},   {NamedKey::kEnd, 0x4F, 0x4F, 0x75, 0x9F},
-    {NamedKey::kPageUp, 0x49, 0x49, 0x84, 0x99}, {NamedKey::kPageDown, 0x51, 0x51, 0x76, 0xA1},
-    {NamedKey::kInsert, 0x52, 0x52, 0x92, 0xA2}, {NamedKey::kDelete, 0x53, 0x53, 0x93, 0xA3},
-    {NamedKey::kF1, 0x3B, 0x54, 0x5E, 0x68},     {NamedKey::kF2, 0x3C, 0x55, 0x5F, 0x69},
-    {NamedKey::kF3, 0x3D, 0x56, 0x60, 0x6A},     {NamedKey::kF4, 0x3E, 0x57, 0x61, 0x6B},
-    {NamedKey::kF5, 0x3F, 0x58, 0x62, 0x6C},     {NamedKey::kF6, 0x40, 0x59, 0x63, 0x6D},
-    {NamedKey::kF7, 0x41, 0x5A, 0x64, 0x6E},     {NamedKey::kF8, 0x42, 0x5B, 0x65, 0x6F},
-    {NamedKey::kF9, 0x43, 0x5C, 0x66, 0x70},     {NamedKey::kF10, 0x44, 0x5D, 0x67, 0x71},
-    {NamedKey::kF11, 0x85, 0x87, 0x89, 0x8B},    {NamedKey::kF12, 0x86, 0x88, 0x8A, 0x8C},
-}};
-
-// Scan codes of the printable ASCII characters 32..126 on the US layout.
-constexpr std::array<std::uint8_t, 95> kPrintableScan = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D,  //  !"#$%&'()*+
-    0x33, 0x0C, 0x34, 0x35, 0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // ,-./01234567
-    0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03, 0x1E, 0x30, 0x2E,  // 89:;<=>?@ABC
-    0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // DEFGHIJKLMNO
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A,  // PQRSTUVWXYZ[
-    0x2B, 0x1B, 0x07, 0x0C, 0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // \]^_`abcdefg
-    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13, 0x1F,  // hijklmnopqrs
-    0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // tuvwxyz{|}~
-};
+// The names of the shared key table ("Up", "F1" ...), with "C-", "A-" or "S-" for a modifier.
+constexpr const char* kNames[] = {"Up",  "Down", "Right", "Left",  "Home", "End", "PgUp", "PgDn",
+                                  "Ins", "Del",  "S-Tab", "Enter", "F1",   "F2",  "F3",   "F4",
+                                  "F5",  "F6",   "F7",    "F8",    "F9",   "F10", "F11",  "F12"};
 
 }  // namespace
 
-PcKey NamedKeyCode(NamedKey key, int modifiers) {
-  if (key == NamedKey::kBackTab) return {0x0F, 0};
-  if (key == NamedKey::kEnter) return (modifiers & kCtrl) ? PcKey{0x1C, 10} : PcKey{0x1C, 13};
-  for (const Codes& c : kExtended) {
-    if (c.key != key) continue;
-    if (modifiers & kCtrl) return {c.ctrl, 0};
-    if (modifiers & kAlt) return {c.alt, 0};
-    if (modifiers & kShift) return {c.shift, 0};
-    return {c.plain, 0};
+std::optional<pc::PcKey> NamedKeyCode(NamedKey key, int modifiers) {
+  const std::string name = kNames[static_cast<int>(key)];
+  if (key == NamedKey::kEnter) {
+    // Ctrl+Enter gives a line feed with the Enter key's scan code.
+    return (modifiers & kCtrl) ? pc::PcKey{0x1C, 0x0A} : pc::KeyByName(name);
   }
-  return {};
+  const char* prefix = (modifiers & kCtrl)    ? "C-"
+                       : (modifiers & kAlt)   ? "A-"
+                       : (modifiers & kShift) ? "S-"
+                                              : "";
+  if (*prefix && key != NamedKey::kBackTab) {
+    if (auto combined = pc::KeyByName(prefix + name)) return combined;
+  }
+  return pc::KeyByName(name);
 }
 
-PcKey ByteKeyCode(std::uint8_t byte) {
-  switch (byte) {
-    case 0x00:
-      return {0x03, 0};  // Ctrl+@ (Ctrl+2)
-    case 0x08:
-    case 0x7F:
-      return {0x0E, 8};  // Backspace: terminals send either
-    case 0x09:
-      return {0x0F, 9};
-    case 0x0A:
-      return {0x1C, 10};  // Ctrl+Enter
-    case 0x0D:
-      return {0x1C, 13};
-    case 0x1B:
-      return {0x01, 27};
-    case 0x1C:
-      return {0x2B, 0x1C};
-    case 0x1D:
-      return {0x1B, 0x1D};
-    case 0x1E:
-      return {0x07, 0x1E};
-    case 0x1F:
-      return {0x0C, 0x1F};
-    default:
-      break;
-  }
-  if (byte >= 1 && byte <= 26) return {kPrintableScan['A' + byte - 1 - 32], byte};  // Ctrl+letter
-  if (byte >= 32 && byte <= 126) return {kPrintableScan[byte - 32], byte};
-  return {0, byte};
+pc::PcKey ByteKeyCode(std::uint8_t byte) {
+  // Terminals send Backspace as DEL or as BS; both are the PC's Backspace.
+  if (byte == 0x7F) return pc::CharacterKey(8);
+  return pc::CharacterKey(byte);
 }
 
 }  // namespace talmor::terminal

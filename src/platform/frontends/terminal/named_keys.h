@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "platform/frontends/terminal/input_decoder.h"
+#include "platform/pc/pc_keys.h"
 
 namespace talmor::terminal {
 
@@ -45,11 +46,11 @@ inline constexpr int kAlt = 2;
 inline constexpr int kCtrl = 4;
 
 // The PC key for a named key with modifiers; a combination the PC keyboard has no code for gives
-// the key without the modifiers.
-PcKey NamedKeyCode(NamedKey key, int modifiers);
+// the key without the modifiers, and a key the BIOS does not report (F11, F12) none.
+std::optional<pc::PcKey> NamedKeyCode(NamedKey key, int modifiers);
 
 // The PC key for a byte the terminal sends alone: controls (Ctrl+letters, Tab, Enter, both
 // Backspaces) and printable ASCII with the scan code of its key on the US layout.
-PcKey ByteKeyCode(std::uint8_t byte);
+pc::PcKey ByteKeyCode(std::uint8_t byte);
 
 }  // namespace talmor::terminal

@@ -26,7 +26,7 @@ std::string Describe(const std::vector<InputEvent>& events) {
   std::string s;
   for (const InputEvent& e : events) {
     if (e.kind == InputEvent::Kind::kKey) {
-      s += "key(" + std::to_string(e.key.scan) + "," + std::to_string(e.key.character) + ") ";
+      s += "key(" + std::to_string(e.key.scan_code) + "," + std::to_string(e.key.character) + ") ";
     } else {
       s += "mouse(" + std::to_string(e.mouse.x) + "," + std::to_string(e.mouse.y) + "," +
            std::to_string(e.mouse.buttons) + ") ";
@@ -56,7 +56,7 @@ TEST(InputDecoder, DecodesEveryKeyTheToolkitUsesInEachTerminalForm) {
       {"digit and sign", "7%", {K(0x08, '7'), K(0x06, '%')}},
       {"space", " ", {K(0x39, ' ')}},
       {"Enter", "\r", {K(0x1C, 13)}},
-      {"Ctrl+Enter", "\n", {K(0x1C, 10)}},
+      {"line feed is Ctrl+J", "\n", {K(0x24, 10)}},
       {"keypad Enter", "\x1BOM", {K(0x1C, 13)}},
       {"Tab", "\t", {K(0x0F, 9)}},
       {"Shift+Tab", "\x1B[Z", {K(0x0F, 0)}},

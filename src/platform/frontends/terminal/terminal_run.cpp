@@ -1,0 +1,42 @@
+#include "platform/frontends/terminal/terminal_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/frontends/terminal/terminal_front_end.h"
+#include "platform/frontends/terminal/terminal_session.h"
+#include "platform/pc/machine.h"
+
+namespace talmor::terminal {
+
+int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs(
+        "talmor: standard input and output must be a terminal; use --headless to run a script\n",
+        stderr);
+    return kNotATerminalExitCode;
+  }
+  std::string error;
+  std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
+  if (!session) {
+    std::fprintf(stderr, "talmor: %s; use --headless to run a script\n", error.c_str());
+    return kNotATerminalExitCode;
+  }
+  int exit_code = 0;
+  {
+    TerminalFrontEnd front_end(*session);
+    pc::Boot(config, front_end);
+    try {
+      exit_code = program();
+    } catch (const pc::MachineStop& stop) {
+      exit_code = stop.exit_code;
+    }
+  }
+  session->Restore();
+  return exit_code;
+}
+
+}  // namespace talmor::terminal
