@@ -1,0 +1,274 @@
+#include "platform/pc/ems.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
+#include "support/fake_front_end.h"
+
+namespace talmor::pc {
+namespace {
+
+Registers Ems(std::uint8_t function, std::uint16_t bx = 0, std::uint16_t dx = 0,
+              std::uint8_t al = 0) {
+  Registers r;
+  r.set_ah(function);
+  r.set_al(al);
+  r.bx = bx;
+  r.dx = dx;
+  EmsInterrupt(r);
+  return r;
+}
+
+std::uint8_t Allocate(std::uint16_t pages, std::uint16_t& handle) {
+  const Registers r = Ems(0x43, pages);
+  handle = r.dx;
+  return r.ah();
+}
+
+std::uint8_t Map(std::uint16_t handle, std::uint16_t logical, std::uint8_t physical) {
+  return Ems(0x44, logical, handle, physical).ah();
+}
+
+std::uint8_t Release(std::uint16_t handle) {
+  return Ems(0x45, 0, handle).ah();
+}
+
+FarPtr FrameByte(int physical, std::uint16_t offset) {
+  return {kEmsFrameSegment, static_cast<std::uint16_t>(physical * kEmsPageBytes + offset)};
+}
+
+std::string DeviceNameAtVector() {
+  char name[8];
+  CopyFromMemory(name, {GetVector(0x67).segment, kEmsDeviceNameOffset}, sizeof name);
+  return std::string(name, sizeof name);
+}
+
+class EmsTest : public ::testing::Test {
+ protected:
+  void Start(MachineConfig config) { Boot(config, front_end_); }
+  void SetUp() override {
+    MachineConfig config;
+    config.ems_pages = 8;
+    config.ems_free_pages = 6;
+    Start(config);
+  }
+  testing::FakeFrontEnd front_end_;
+};
+
+TEST_F(EmsTest, ManagerIsFoundThroughItsVectorAndReportsFrameAndCounts) {
+  EXPECT_EQ(GetVector(0x67).segment, kEmsDriverSegment);
+  EXPECT_EQ(DeviceNameAtVector(), "EMMXXXX0");
+  EXPECT_EQ(Ems(0x40).ah(), kEmsOk);
+
+  const Registers frame = Ems(0x41);
+  EXPECT_EQ(frame.ah(), kEmsOk);
+  EXPECT_EQ(frame.bx, 0xE000);
+
+  const Registers counts = Ems(0x42);
+  EXPECT_EQ(counts.ah(), kEmsOk);
+  EXPECT_EQ(counts.bx, 6);  // free
+  EXPECT_EQ(counts.dx, 8);  // total
+}
+
+TEST_F(EmsTest, StatusCodes) {
+  std::uint16_t handle = 0;
+  ASSERT_EQ(Allocate(2, handle), kEmsOk);
+  EXPECT_NE(handle, 0);  // handle 0 is the system's
+
+  struct Case {
+    const char* what;
+    std::uint8_t function;
+    std::uint16_t bx, dx;
+    std::uint8_t al;
+    std::uint8_t status;
+  };
+  const std::uint16_t h = handle;
+  const std::uint16_t unknown = static_cast<std::uint16_t>(h + 1);
+  const Case cases[] = {
+      {"allocate 0 pages", 0x43, 0, 0, 0, kEmsZeroPages},
+      {"allocate more than free", 0x43, 5, 0, 0, kEmsNotEnoughPages},
+      {"allocate more than total", 0x43, 9, 0, 0, kEmsNotEnoughPages},
+      {"map logical page past the handle's", 0x44, 2, h, 0, kEmsInvalidLogicalPage},
+      {"map into physical page 4", 0x44, 0, h, 4, kEmsInvalidPhysicalPage},
+      {"map with an unknown handle", 0x44, 0, unknown, 0, kEmsInvalidHandle},
+      {"map with the system's handle", 0x44, 0, 0, 0, kEmsInvalidHandle},
+      {"map the last logical page", 0x44, 1, h, 3, kEmsOk},
+      {"release an unknown handle", 0x45, 0, unknown, 0, kEmsInvalidHandle},
+      {"release", 0x45, 0, h, 0, kEmsOk},
+      {"release the same handle again", 0x45, 0, h, 0, kEmsInvalidHandle},
+      {"map with a released handle", 0x44, 0, h, 0, kEmsInvalidHandle},
+      {"unknown function", 0x70, 0, 0, 0, kEmsUnknownFunction},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Ems(c.function, c.bx, c.dx, c.al).ah(), c.status) << c.what;
+}
+
+TEST_F(EmsTest, AllocationAndReleaseMoveTheFreeCount) {
+  std::uint16_t a = 0, b = 0;
+  ASSERT_EQ(Allocate(4, a), kEmsOk);
+  ASSERT_EQ(Allocate(2, b), kEmsOk);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Ems(0x42).bx, 0);
+  std::uint16_t c = 0;
+  EXPECT_EQ(Allocate(1, c), kEmsNotEnoughPages);
+  EXPECT_EQ(Release(a), kEmsOk);
+  EXPECT_EQ(Ems(0x42).bx, 4);
+  EXPECT_EQ(Ems(0x42).dx, 8);
+}
+
+// Writes a distinct byte at the start, middle and end of a physical page.
+void Mark(int physical, std::uint8_t tag) {
+  for (std::uint16_t offset : {0, 8191, 16383}) PokeByte(FrameByte(physical, offset), tag);
+}
+bool Marked(int physical, std::uint8_t tag) {
+  for (std::uint16_t offset : {0, 8191, 16383}) {
+    if (PeekByte(FrameByte(physical, offset)) != tag) return false;
+  }
+  return true;
+}
+
+TEST_F(EmsTest, MappingSwapsPageContentsThroughTheFrame) {
+  std::uint16_t a = 0, b = 0;
+  ASSERT_EQ(Allocate(3, a), kEmsOk);
+  ASSERT_EQ(Allocate(2, b), kEmsOk);
+
+  // Write each logical page through physical page 0, one after the other.
+  struct Page {
+    std::uint16_t handle, logical;
+    std::uint8_t tag;
+  };
+  const Page pages[] = {{a, 0, 0x11}, {a, 1, 0x22}, {a, 2, 0x33}, {b, 0, 0x44}, {b, 1, 0x55}};
+  for (const Page& p : pages) {
+    ASSERT_EQ(Map(p.handle, p.logical, 0), kEmsOk);
+    EXPECT_FALSE(Marked(0, p.tag));  // a fresh page, not what the frame held
+    Mark(0, p.tag);
+  }
+  // Every page kept its bytes, seen through any physical page.
+  for (int physical = 0; physical < kEmsPhysicalPages; ++physical) {
+    for (const Page& p : pages) {
+      ASSERT_EQ(Map(p.handle, p.logical, static_cast<std::uint8_t>(physical)), kEmsOk);
+      EXPECT_TRUE(Marked(physical, p.tag)) << "physical " << physical << " tag " << int{p.tag};
+    }
+  }
+}
+
+TEST_F(EmsTest, FourPagesMappedSideBySideStayApart) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(5, h), kEmsOk);
+  for (std::uint8_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(Map(h, i, i), kEmsOk);
+    Mark(i, static_cast<std::uint8_t>(0xA0 + i));
+  }
+  // Page 4 replaces page 0 for a while, as the screen buffer does.
+  ASSERT_EQ(Map(h, 4, 0), kEmsOk);
+  Mark(0, 0xB4);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  for (std::uint8_t i = 0; i < 4; ++i) EXPECT_TRUE(Marked(i, static_cast<std::uint8_t>(0xA0 + i)));
+  ASSERT_EQ(Map(h, 4, 3), kEmsOk);
+  EXPECT_TRUE(Marked(3, 0xB4));
+  ASSERT_EQ(Map(h, 3, 1), kEmsOk);  // page 3's bytes came back from physical page 3 earlier
+  EXPECT_TRUE(Marked(1, 0xA3));
+}
+
+TEST_F(EmsTest, ReleasedPagesDoNotLeakIntoANewAllocation) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(1, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  Mark(0, 0x77);
+  ASSERT_EQ(Release(h), kEmsOk);
+  Mark(0, 0x66);  // the frame now belongs to no page: this write must land nowhere
+
+  std::uint16_t again = 0;
+  ASSERT_EQ(Allocate(1, again), kEmsOk);
+  ASSERT_EQ(Map(again, 0, 0), kEmsOk);
+  EXPECT_TRUE(Marked(0, 0x00));
+}
+
+TEST(EmsAbsent, NoNameAtTheVectorAndNoAnswer) {
+  testing::FakeFrontEnd front_end;
+  MachineConfig config;
+  config.ems_pages = 0;
+  Boot(config, front_end);
+  EXPECT_NE(GetVector(0x67).segment, kEmsDriverSegment);
+  EXPECT_NE(DeviceNameAtVector(), "EMMXXXX0");
+  char at_driver[8];
+  CopyFromMemory(at_driver, {kEmsDriverSegment, kEmsDeviceNameOffset}, sizeof at_driver);
+  EXPECT_NE(std::memcmp(at_driver, "EMMXXXX0", 8), 0);
+
+  for (std::uint8_t function : {0x40, 0x41, 0x42, 0x43}) {
+    const Registers r = Ems(function, 1, 0x1234);
+    EXPECT_EQ(r.ah(), function);  // registers unchanged
+    EXPECT_EQ(r.bx, 1);
+    EXPECT_EQ(r.dx, 0x1234);
+  }
+}
+
+TEST(EmsFaults, EachFunctionCanBeMadeToFail) {
+  struct Case {
+    const char* what;
+    void (*set)(EmsFaults&);
+    std::uint8_t function;
+    std::uint8_t status;
+  };
+  const Case cases[] = {
+      {"status", [](EmsFaults& f) { f.status = 0x80; }, 0x40, 0x80},
+      {"frame", [](EmsFaults& f) { f.frame = 0x81; }, 0x41, 0x81},
+      {"counts", [](EmsFaults& f) { f.counts = 0x80; }, 0x42, 0x80},
+      {"allocate", [](EmsFaults& f) { f.allocate = 0x87; }, 0x43, 0x87},
+      {"map", [](EmsFaults& f) { f.map = 0x80; }, 0x44, 0x80},
+      {"release", [](EmsFaults& f) { f.release = 0x86; }, 0x45, 0x86},
+  };
+  for (const Case& c : cases) {
+    testing::FakeFrontEnd front_end;
+    MachineConfig config;
+    c.set(config.ems_faults);
+    Boot(config, front_end);
+    // A valid handle for map and release (allocation itself may be the failing function).
+    std::uint16_t handle = 1;
+    Allocate(1, handle);
+    EXPECT_EQ(Ems(c.function, 0, handle, 0).ah(), c.status) << c.what;
+  }
+}
+
+TEST(EmsFaults, ReleaseThatKeepsFailing) {
+  testing::FakeFrontEnd front_end;
+  MachineConfig config;
+  config.ems_faults.release = 0x80;
+  Boot(config, front_end);
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(7, h), kEmsOk);
+  for (int attempt = 0; attempt < 500; ++attempt) ASSERT_EQ(Release(h), 0x80) << attempt;
+  EXPECT_EQ(Ems(0x42).bx, 64 - 7);  // the pages stay allocated
+}
+
+TEST(EmsFaults, ReleaseThatFailsAFewTimesThenSucceeds) {
+  testing::FakeFrontEnd front_end;
+  MachineConfig config;
+  config.ems_faults.release_failures = 3;
+  Boot(config, front_end);
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(7, h), kEmsOk);
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(Release(h), kEmsSoftwareFault);
+  EXPECT_EQ(Release(h), kEmsOk);
+  EXPECT_EQ(Release(h), kEmsInvalidHandle);
+  EXPECT_EQ(Ems(0x42).bx, 64);
+}
+
+TEST(EmsReset, BootingAgainForgetsHandlesAndPages) {
+  testing::FakeFrontEnd front_end;
+  MachineConfig config;
+  config.ems_pages = 4;
+  Boot(config, front_end);
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(4, h), kEmsOk);
+  Boot(config, front_end);
+  EXPECT_EQ(Ems(0x42).bx, 4);
+  EXPECT_EQ(Map(h, 0, 0), kEmsInvalidHandle);
+}
+
+}  // namespace
+}  // namespace talmor::pc
