@@ -20,6 +20,7 @@ void Boot(const MachineConfig& config, FrontEnd& front_end) {
   ResetKeyboard(g_config);
   ResetMouse(g_config);
   ResetEms(g_config);
+  ResetGraphics(g_config);
   ResetClock(g_config);
   ResetDos(g_config);
 }

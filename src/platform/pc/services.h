@@ -11,6 +11,7 @@ void ResetVideo(const MachineConfig& config);     // video.cpp: adapter, screen,
 void ResetKeyboard(const MachineConfig& config);  // keyboard.cpp: BIOS keyboard buffer
 void ResetMouse(const MachineConfig& config);     // mouse.cpp: mouse driver
 void ResetEms(const MachineConfig& config);       // ems.cpp: expanded memory manager
+void ResetGraphics(const MachineConfig& config);  // graphics.cpp: graphics library, ports
 void ResetClock(const MachineConfig& config);     // clock.cpp: date and time
 void ResetDos(const MachineConfig& config);       // dos_kernel.cpp: drives, files, environment
 
