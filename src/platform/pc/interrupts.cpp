@@ -1,25 +1,21 @@
 // The software interrupts of the PC and the services that answer them.
 #include "platform/pc/clock.h"
+#include "platform/pc/ems.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/mouse.h"
+#include "platform/pc/multiplex.h"
 #include "platform/pc/registers.h"
 #include "platform/pc/video.h"
 
 namespace talmor::pc {
 
-// Defined by the DOS kernel, the mouse driver, the expanded memory manager and the multiplex
-// services. Until those services exist, the weak stand-ins below answer: DOS with its clock
-// functions only, the others by leaving the registers unchanged (no driver installed).
+// Defined by the DOS kernel. Until it exists, the weak stand-in below answers with the clock
+// functions only.
 void DosInterrupt(Registers& registers);
-void MouseInterrupt(Registers& registers);
-void EmsInterrupt(Registers& registers);
-void MultiplexInterrupt(Registers& registers);
 
 __attribute__((weak)) void DosInterrupt(Registers& registers) {
   DosClockFunction(registers);
 }
-__attribute__((weak)) void MouseInterrupt(Registers&) {}
-__attribute__((weak)) void EmsInterrupt(Registers&) {}
-__attribute__((weak)) void MultiplexInterrupt(Registers&) {}
 
 void Interrupt(std::uint8_t vector, Registers& registers) {
   switch (vector) {

@@ -6,6 +6,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
+#include "platform/pc/mouse.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
@@ -66,6 +67,7 @@ std::optional<std::uint16_t> NextKey(bool enhanced) {
 }
 
 void ReadKey(Registers& r, bool enhanced) {
+  NoteKeyPoll();
   std::optional<std::uint16_t> key;
   while (!(key = NextKey(enhanced))) IdleForInput();
   DropHead();
@@ -73,6 +75,7 @@ void ReadKey(Registers& r, bool enhanced) {
 }
 
 void KeyStatus(Registers& r, bool enhanced) {
+  NoteKeyPoll();
   auto key = NextKey(enhanced);
   if (!key) {
     IdleForInput();

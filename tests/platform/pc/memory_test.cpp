@@ -44,6 +44,7 @@ TEST_F(MemoryTest, AccessWrapsAtOneMegabyte) {
 
 TEST_F(MemoryTest, VectorsPointAtAnIretInTheBiosRom) {
   for (int vector = 0; vector < 256; ++vector) {
+    if (vector == 0x67) continue;  // the expanded memory manager installs its own
     const FarPtr handler = GetVector(static_cast<std::uint8_t>(vector));
     ASSERT_EQ(handler.segment, kBiosRomSegment) << vector;
     ASSERT_EQ(PeekByte(handler), 0xCF) << vector;

@@ -193,7 +193,8 @@ TEST(EmsAbsent, NoNameAtTheVectorAndNoAnswer) {
   MachineConfig config;
   config.ems_pages = 0;
   Boot(config, front_end);
-  EXPECT_NE(GetVector(0x67).segment, kEmsDriverSegment);
+  EXPECT_EQ(GetVector(0x67).segment, kBiosRomSegment);
+  EXPECT_EQ(PeekByte(GetVector(0x67)), 0xCF);  // the BIOS's IRET
   EXPECT_NE(DeviceNameAtVector(), "EMMXXXX0");
   char at_driver[8];
   CopyFromMemory(at_driver, {kEmsDriverSegment, kEmsDeviceNameOffset}, sizeof at_driver);
