@@ -129,10 +129,9 @@ FarPtr HeapAllocate(std::uint32_t bytes) {
 bool HeapRelease(FarPtr block, std::uint32_t bytes) {
   if (block.IsNull() || bytes == 0) return false;
   const std::uint32_t start = Linear(block);
-  if (start < g_heap_start || (start - g_heap_start) % kHeapGranule != 0) return false;
-  if (bytes > g_heap_end - start) return false;
+  if (start < g_heap_start || start >= g_heap_end) return false;
+  if ((start - g_heap_start) % kHeapGranule != 0 || bytes > g_heap_end - start) return false;
   std::uint32_t size = RoundUp(bytes);
-  if (size > g_heap_end - start) return false;
 
   // The block must not overlap free memory.
   auto next = g_free.lower_bound(start);

@@ -128,7 +128,9 @@ TEST_F(MemoryTest, ReleasesOfMemoryNotAllocatedChangeNothing) {
       {b, 128},                 // runs into free memory
       {FarPtr{}, 64},           // null
       {FarPtr{0x0900, 0}, 64},  // below the heap
-      {FarPtr{static_cast<std::uint16_t>(kHeapSegment + 4096 / 16), 0}, 8},  // past its end
+      {FarPtr{static_cast<std::uint16_t>(kHeapSegment + 4096 / 16), 0}, 8},  // at its end
+      {FarPtr{0x8000, 0}, 8},                                                // far past it
+      {FarPtr{kHeapSegment, 4000}, 200},                                     // runs past the end
       {FarPtr{kHeapSegment, 0x44}, 8},  // not on a block boundary
   };
   for (const auto& r : refused) {
