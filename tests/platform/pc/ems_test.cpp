@@ -20,7 +20,7 @@ Registers Ems(std::uint8_t function, std::uint16_t bx = 0, std::uint16_t dx = 0,
   r.set_al(al);
   r.bx = bx;
   r.dx = dx;
-  EmsInterrupt(r);
+  Interrupt(0x67, r);
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pc/display.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/mouse_input.h"
@@ -320,6 +321,27 @@ TEST(MouseIdle, ALoopThatAlsoPollsTheKeysIsNotIdledByTheMouse) {
     for (int i = 0; i < 60; ++i) Read();
   }
   EXPECT_EQ(front_end.polls, 0);
+  EXPECT_EQ(IdleCount(), 0u);
+}
+
+TEST(MouseIdle, AKeyStatusCheckThroughTheBiosStartsTheCountAgain) {
+  testing::FakeFrontEnd front_end;
+  Boot({}, front_end);
+  Registers reset;
+  Interrupt(0x33, reset);
+  ASSERT_EQ(reset.ax, 0xFFFF);
+  ASSERT_TRUE(PushKey(0x1E, 'a'));  // a pending key: the status check itself does not idle
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kUnchangedMouseReadsBeforeIdle - 1; ++i) {
+      Registers r;
+      r.ax = 3;
+      Interrupt(0x33, r);
+    }
+    Registers status;
+    status.set_ah(0x01);
+    Interrupt(0x16, status);
+    ASSERT_FALSE(status.zero());
+  }
   EXPECT_EQ(IdleCount(), 0u);
 }
 

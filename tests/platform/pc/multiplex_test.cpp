@@ -29,7 +29,7 @@ TEST(Multiplex, WindowsIdentification) {
     r.ax = c.ax_in;
     r.bx = 0x1111;
     r.cx = 0x2222;
-    MultiplexInterrupt(r);
+    Interrupt(0x2F, r);
     EXPECT_EQ(r.ax, c.ax) << c.windows_version;
     EXPECT_EQ(r.bx, c.bx) << c.windows_version;
     EXPECT_EQ(r.cx, c.cx) << c.windows_version;
