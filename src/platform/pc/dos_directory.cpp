@@ -1,0 +1,190 @@
+#include "platform/pc/dos_directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/pc/dos_names.h"
+#include "text/cp437.h"
+
+namespace talmor::pc {
+
+namespace {
+
+// A character of a long name that DOS cannot take.
+bool IsUnusableInName(char32_t c) {
+  return c < 32 || c == 0xFFFD ||
+         std::u32string_view(U"\"*/:<>?\\|").find(c) != std::u32string_view::npos;
+}
+
+// Converts a host name; `exact` tells whether every character came over unchanged.
+ShortText ConvertHostName(const std::string& host_name, bool& exact, bool& too_long) {
+  ShortText dos;
+  exact = true;
+  too_long = false;
+  std::size_t pos = 0;
+  int count = 0;
+  while (pos < host_name.size()) {
+    const char32_t c = cp437::DecodeUtf8(host_name, pos);
+    int code = IsUnusableInName(c) ? -1 : cp437::FromUnicode(c);
+    if (code < 32) {
+      code = '_';
+      exact = false;
+    }
+    if (++count > ShortText::kMaxLength) too_long = true;
+    dos.Append(static_cast<std::uint8_t>(code));
+  }
+  return dos;
+}
+
+// The alias basis of a long name: its name and extension with what a short name may not hold
+// removed or replaced, as the long-name file systems of DOS do it.
+void AliasBasis(const ShortText& long_name, ShortText& name, ShortText& extension) {
+  ShortText text;
+  for (int i = 0; i < long_name.Length(); ++i)
+    if (long_name[i] != ' ') text.Append(DosUpper(long_name[i]));
+  int start = 1;
+  while (start <= text.Length() && text.At(start) == '.') ++start;
+  text = text.Sub(start, ShortText::kMaxLength);
+  int last_dot = 0;
+  for (int i = text.Length(); i >= 1; --i)
+    if (text.At(i) == '.') {
+      last_dot = i;
+      break;
+    }
+  const auto clean = [](const ShortText& part, int limit) {
+    ShortText out;
+    for (int i = 0; i < part.Length() && out.Length() < limit; ++i) {
+      const std::uint8_t c = part[i];
+      if (c == '.') continue;
+      out.Append(c < 128 && IsShortNameChar(c) ? c : static_cast<std::uint8_t>('_'));
+    }
+    return out;
+  };
+  if (last_dot == 0) {
+    name = clean(text, 8);
+    extension = ShortText();
+  } else {
+    name = clean(text.Sub(1, last_dot - 1), 8);
+    extension = clean(text.Sub(last_dot + 1, ShortText::kMaxLength), 3);
+  }
+  if (name.Empty()) name = ShortText::FromBytes("_");
+}
+
+bool IsAsciiOnly(const ShortText& text) {
+  for (int i = 0; i < text.Length(); ++i)
+    if (text[i] >= 128) return false;
+  return true;
+}
+
+}  // namespace
+
+ShortText HostNameToDos(const std::string& host_name) {
+  bool exact = false, too_long = false;
+  return ConvertHostName(host_name, exact, too_long);
+}
+
+std::string DosNameToHost(const ShortText& dos_name) {
+  std::string host;
+  for (int i = 0; i < dos_name.Length(); ++i) {
+    const std::uint8_t c = dos_name[i];
+    if (c < 128)
+      host.push_back(static_cast<char>(c));
+    else
+      cp437::AppendUtf8(host, cp437::kGlyphs[c]);
+  }
+  return host;
+}
+
+bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>& entries) {
+  entries.clear();
+  DIR* dir = opendir(host_directory.c_str());
+  if (dir == nullptr) return false;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+
+  std::vector<bool> exact_short;
+  for (const std::string& name : names) {
+    bool exact = false, too_long = false;
+    ShortText long_name = ConvertHostName(name, exact, too_long);
+    if (too_long) continue;
+    entries.push_back(HostEntry{name, long_name, ShortText()});
+    exact_short.push_back(exact && IsAsciiOnly(long_name) && IsShortName(long_name));
+  }
+
+  // Real short names first, in host order; a second host name with the same upper-case form
+  // (the host tells case apart, DOS does not) gets an alias.
+  std::unordered_set<std::string> taken;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!exact_short[i]) continue;
+    const ShortText upper = DosUpper(entries[i].long_name);
+    if (taken.insert(upper.Bytes()).second) entries[i].short_name = upper;
+  }
+  for (HostEntry& entry : entries) {
+    if (!entry.short_name.Empty()) continue;
+    ShortText name, extension;
+    AliasBasis(entry.long_name, name, extension);
+    for (int n = 1;; ++n) {
+      const ShortText tail = ShortText::FromBytes("~" + std::to_string(n));
+      ShortText candidate = name.Sub(1, 8 - tail.Length()) + tail;
+      if (!extension.Empty()) candidate.Append('.').Append(extension);
+      if (taken.insert(candidate.Bytes()).second) {
+        entry.short_name = candidate;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+const HostEntry* FindHostEntry(const std::vector<HostEntry>& entries, const ShortText& name) {
+  const ShortText upper = DosUpper(name);
+  for (const HostEntry& entry : entries)
+    if (DosUpper(entry.long_name) == upper) return &entry;
+  for (const HostEntry& entry : entries)
+    if (entry.short_name == upper) return &entry;
+  return nullptr;
+}
+
+void PackDosDateTime(std::int64_t unix_seconds, std::uint16_t& dos_date, std::uint16_t& dos_time) {
+  const std::time_t t = static_cast<std::time_t>(unix_seconds);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr || local.tm_year < 80) {
+    dos_date = 0x21;
+    dos_time = 0;
+    return;
+  }
+  if (local.tm_year > 207) {
+    dos_date = static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
+    dos_time = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  dos_date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                                        local.tm_mday);
+  dos_time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                        (std::min(local.tm_sec, 59) / 2));
+}
+
+HostFileInfo StatHostPath(const std::string& host_path) {
+  HostFileInfo info;
+  struct stat st {};
+  if (stat(host_path.c_str(), &st) != 0) return info;
+  info.exists = true;
+  info.directory = S_ISDIR(st.st_mode);
+  info.writable = access(host_path.c_str(), W_OK) == 0;
+  info.size = info.directory ? 0 : static_cast<std::uint32_t>(st.st_size);
+  PackDosDateTime(st.st_mtime, info.dos_date, info.dos_time);
+  return info;
+}
+
+}  // namespace talmor::pc

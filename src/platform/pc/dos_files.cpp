@@ -1,0 +1,186 @@
+#include "platform/pc/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/pc/dos_drives.h"
+#include "platform/pc/dos_names.h"
+#include "platform/pc/dos_paths.h"
+
+namespace talmor::pc {
+
+namespace {
+
+constexpr std::uint16_t kFirstFileHandle = 5;
+
+struct Handle {
+  bool open = false;
+  int fd = -1;  // -1 for a device
+  std::uint8_t access = kOpenReadWrite;
+  std::uint32_t position = 0;
+};
+
+std::array<Handle, kDosHandleCount> g_handles;
+
+DosError HostError(int error) {
+  switch (error) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    default:
+      return kDosAccessDenied;
+  }
+}
+
+int FreeHandle() {
+  for (int i = kFirstFileHandle; i < kDosHandleCount; ++i)
+    if (!g_handles[static_cast<std::size_t>(i)].open) return i;
+  return -1;
+}
+
+Handle* OpenHandle(std::uint16_t handle) {
+  if (handle >= kDosHandleCount || !g_handles[handle].open) return nullptr;
+  return &g_handles[handle];
+}
+
+DosError Install(int fd, std::uint8_t access, std::uint16_t& handle) {
+  const int slot = FreeHandle();
+  if (slot < 0) {
+    close(fd);
+    return kDosTooManyOpenFiles;
+  }
+  g_handles[static_cast<std::size_t>(slot)] = Handle{true, fd, access, 0};
+  handle = static_cast<std::uint16_t>(slot);
+  return kDosOk;
+}
+
+// The common checks of open and create: the path names something a file may be.
+DosError CheckFilePath(const ResolvedPath& resolved) {
+  if (resolved.forbidden) return kDosAccessDenied;
+  if (!resolved.parent_exists) return kDosPathNotFound;
+  if (resolved.IsRoot() || (resolved.exists && resolved.directory)) return kDosAccessDenied;
+  return kDosOk;
+}
+
+}  // namespace
+
+DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& handle) {
+  const std::uint8_t access = mode & 0x07;
+  if (access > kOpenReadWrite) return kDosAccessDenied;
+  ResolvedPath resolved;
+  if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved)) return error;
+  if (const DosError error = CheckFilePath(resolved)) return error;
+  if (!resolved.exists) return kDosFileNotFound;
+  if (access != kOpenRead && HostPathReadOnly(resolved.host_path)) return kDosAccessDenied;
+  if (FreeHandle() < 0) return kDosTooManyOpenFiles;
+  const int flags = access == kOpenRead ? O_RDONLY : access == kOpenWrite ? O_WRONLY : O_RDWR;
+  const int fd = open(resolved.host_path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return HostError(errno);
+  return Install(fd, access, handle);
+}
+
+DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std::uint16_t& handle) {
+  ResolvedPath resolved;
+  if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
+    return HasWildcards(path) ? kDosPathNotFound : error;
+  if (const DosError error = CheckFilePath(resolved)) return error;
+  if (resolved.exists && HostPathReadOnly(resolved.host_path)) return kDosAccessDenied;
+  if (FreeHandle() < 0) return kDosTooManyOpenFiles;
+  const int fd = open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return HostError(errno);
+  return Install(fd, kOpenReadWrite, handle);
+}
+
+DosError DosCloseFile(std::uint16_t handle) {
+  Handle* open_handle = OpenHandle(handle);
+  if (open_handle == nullptr) return kDosInvalidHandle;
+  if (open_handle->fd >= 0) close(open_handle->fd);
+  *open_handle = Handle();
+  return kDosOk;
+}
+
+DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done) {
+  done = 0;
+  Handle* open_handle = OpenHandle(handle);
+  if (open_handle == nullptr) return kDosInvalidHandle;
+  if (open_handle->access == kOpenWrite) return kDosAccessDenied;
+  if (open_handle->fd < 0 || count == 0) return kDosOk;
+  std::uint16_t total = 0;
+  while (total < count) {
+    const ssize_t got = pread(open_handle->fd, static_cast<std::uint8_t*>(buffer) + total,
+                              count - total, open_handle->position + total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return kDosAccessDenied;
+    if (got == 0) break;
+    total = static_cast<std::uint16_t>(total + got);
+  }
+  open_handle->position += total;
+  done = total;
+  return kDosOk;
+}
+
+DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t count,
+                      std::uint16_t& done) {
+  done = 0;
+  Handle* open_handle = OpenHandle(handle);
+  if (open_handle == nullptr) return kDosInvalidHandle;
+  if (open_handle->access == kOpenRead) return kDosAccessDenied;
+  if (open_handle->fd < 0) {
+    done = count;
+    return kDosOk;
+  }
+  if (count == 0) {
+    if (ftruncate(open_handle->fd, open_handle->position) != 0) return kDosAccessDenied;
+    return kDosOk;
+  }
+  std::uint16_t total = 0;
+  while (total < count) {
+    const ssize_t put = pwrite(open_handle->fd, static_cast<const std::uint8_t*>(data) + total,
+                               count - total, open_handle->position + total);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;  // a full disk: DOS reports the bytes written
+    total = static_cast<std::uint16_t>(total + put);
+  }
+  open_handle->position += total;
+  done = total;
+  return kDosOk;
+}
+
+DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin,
+                     std::uint32_t& position) {
+  Handle* open_handle = OpenHandle(handle);
+  if (open_handle == nullptr) return kDosInvalidHandle;
+  if (origin > 2) return kDosInvalidFunction;
+  std::int64_t base = 0;
+  if (origin == 1) base = open_handle->position;
+  if (origin == 2 && open_handle->fd >= 0) {
+    struct stat st {};
+    if (fstat(open_handle->fd, &st) != 0) return kDosAccessDenied;
+    base = st.st_size;
+  }
+  const std::int64_t target = base + offset;
+  if (target < 0 || target > 0xFFFFFFFFLL) return kDosSeekError;
+  open_handle->position = static_cast<std::uint32_t>(target);
+  position = open_handle->position;
+  return kDosOk;
+}
+
+void ResetFileHandles() {
+  for (Handle& handle : g_handles)
+    if (handle.open && handle.fd >= 0) close(handle.fd);
+  g_handles = {};
+  for (std::uint16_t device = 0; device < kFirstFileHandle; ++device)
+    g_handles[device] = Handle{true, -1, kOpenReadWrite, 0};
+}
+
+}  // namespace talmor::pc
