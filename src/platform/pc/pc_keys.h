@@ -29,7 +29,9 @@ struct NamedKey {
 // Every named key: Enter, Esc, Tab, S-Tab, Bksp, Space, the cursor block (Up, Down, Left, Right,
 // Home, End, PgUp, PgDn, Ins, Del), F1..F10 with their Shift (S-), Ctrl (C-) and Alt (A-)
 // forms, Ctrl with a cursor key (C-Left, C-Right, C-Home, C-End, C-PgUp, C-PgDn), Ctrl with a
-// letter (C-A..C-Z, characters 1..26) and Alt with a letter (A-A..A-Z, extended).
+// letter (C-A..C-Z, characters 1..26) and Alt with a letter (A-A..A-Z, extended). Keys without
+// a character have character 00h (Up is 4800h): the form the BIOS read function gives for the
+// keypad's keys and the grey cursor keys alike.
 std::span<const NamedKey> NamedKeys();
 
 // The key of a name, ignoring case ("pgdn" is PgDn); none for an unknown name.

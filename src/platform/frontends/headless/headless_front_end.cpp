@@ -6,12 +6,6 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/mouse_input.h"
 
-namespace talmor::pc {
-// Until the mouse driver is part of the PC, mouse events go nowhere. The driver's own
-// definition takes the place of this one.
-[[gnu::weak]] void SetMouseInput(int, int, std::uint16_t) {}
-}  // namespace talmor::pc
-
 namespace talmor::headless {
 
 HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode,
