@@ -69,7 +69,7 @@ TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
 }
 
 TEST_F(TalmorCommand, EscEndsTheProgram) {
-  const std::string script = Write("quit.txt", "# leave at once\n\"x\" Esc\n");
+  const std::string script = Write("quit.txt", "# leave at once\nmouse 5 5 click L \"x\" Esc\n");
   const Outcome o = Talmor("--headless --script '" + script + "' --dump text --no-mouse --mono");
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_EQ(o.lines.size(), 25u);
