@@ -1,0 +1,110 @@
+#include "menus/box_preparation.h"
+
+#include <algorithm>
+
+#include "menus/box_style.h"
+#include "text/letter_case.h"
+
+namespace talmor {
+
+namespace {
+
+constexpr std::uint8_t kHorizontalMark = '@';
+constexpr std::uint8_t kVerticalMark = '~';
+constexpr std::uint8_t kHideMark = 255;
+
+// Removes the run of ch that ends the text and gives its length.
+int StripTrailing(ShortText& text, std::uint8_t ch) {
+  int count = 0;
+  while (text.Length() > 0 && text[text.Length() - 1] == ch) {
+    text.SetLength(text.Length() - 1);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::uint8_t EntryLength(const MenuBlockImage& block, int entry) {
+  return block[static_cast<std::size_t>(entry * kBoxEntryBytes)];
+}
+
+std::uint8_t EntryChar(const MenuBlockImage& block, int entry, int position) {
+  return block[static_cast<std::size_t>(entry * kBoxEntryBytes + position)];
+}
+
+ShortText EntryText(const MenuBlockImage& block, int entry) {
+  // A length byte above 76 would reach into the next entry: the text stops at its own entry.
+  const int length = std::min<int>(EntryLength(block, entry), kBoxEntryChars);
+  return ShortText(&block[static_cast<std::size_t>(entry * kBoxEntryBytes + 1)], length);
+}
+
+bool IsHiddenLine(const MenuBlockImage& block, int entry) {
+  return EntryChar(block, entry, 2) == kHideMark;
+}
+
+bool IsSpacerLine(const MenuBlockImage& block, int entry) {
+  return EntryLength(block, entry) == 2 && EntryChar(block, entry, 1) == kHideMark &&
+         EntryChar(block, entry, 2) == kHideMark;
+}
+
+PreparedBox PrepareBox(const MenuBlockImage& block, int style, int hMargin, int vMargin, bool keep,
+                       int initial) {
+  PreparedBox box;
+  box.hMargin = hMargin;
+  box.vMargin = vMargin;
+
+  // The at signs that end the title widen the box, then the tildes before them heighten it.
+  box.title = EntryText(block, 0);
+  box.hMargin += StripTrailing(box.title, kHorizontalMark);
+  box.width = box.title.Length();
+  box.vMargin += StripTrailing(box.title, kVerticalMark);
+
+  for (int k = kBoxMaxLines; k >= 1 && box.lineCount == 0; --k) {
+    if (EntryLength(block, k) != 0) box.lineCount = k;
+  }
+  const int n = box.lineCount;
+
+  box.remember = style >= kRememberStyle;
+  box.style = box.remember ? style - kRememberStyle : style;
+  box.keep = keep || (initial < 0 && box.style == 0);
+
+  int highest = n;  // the highest selection number of the style
+  switch (box.style) {
+    case 3:
+    case 4:
+      highest = n + 1;
+      break;
+    case 1:
+    case 2:
+      highest = n + 2;
+      break;
+    case 5:
+      highest = n + 3;
+      break;
+    default:
+      break;
+  }
+  box.initial = std::min(initial, highest);
+
+  ShortText letters;
+  for (int k = 1; k <= n; ++k) {
+    ShortText line = EntryText(block, k);
+    box.hidden[k] = IsHiddenLine(block, k);
+    box.spacer[k] = IsSpacerLine(block, k);
+    if (box.hidden[k]) ++box.hiddenCount;
+    box.width = std::max(box.width, line.Length());
+    StripTrailing(line, kVerticalMark);
+    box.longestLine = std::max(box.longestLine, line.Length());
+    box.lines[k] = line;
+    letters.Append(EntryChar(block, k, 1));
+  }
+  box.lineLetters = initial < 0 ? ShortText() : UpperCase(letters);
+
+  const BoxStyleInfo info = StyleInfo(box.style);
+  box.width = std::max(box.width, info.minWidth);
+  for (int b = 0; b < info.buttonCount; ++b) box.buttonLetters.Append(info.labels[b].At(1));
+  return box;
+}
+
+}  // namespace talmor
