@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Resizing: a terminal smaller than 80 x 25 shows the size needed and the size it has; the screen
+# comes back, exact, once the terminal is large enough; resizes in quick succession and keys in
+# between leave no garbage.
+source "$(dirname "$0")/lib/tmux_session.bash" "$1"
+
+resize() { t resize-window -t talmor -x "$1" -y "$2"; }
+
+start_talmor 100 30 screen-256color
+expect_same_as_headless 16 ""
+
+for size in "60 20" "79 25" "80 24"; do
+  read -r columns rows <<<"$size"
+  resize "$columns" "$rows"
+  wait_for_text "this one is $columns x $rows" ||
+    fail "no message for $columns x $rows: $(capture_text)"
+  capture_text | grep -q "at least 80 x 25" || fail "the size needed is not shown"
+done
+
+resize 80 25
+wait_without_text "needs a terminal" || fail "the screen did not come back"
+expect_same_as_headless 16 ""
+
+# A burst of resizes with keys in between, ending large.
+for size in "90 30" "40 10" "81 26" "120 50" "70 30" "80 25" "100 35"; do
+  read -r columns rows <<<"$size"
+  resize "$columns" "$rows"
+  t send-keys -t "$PANE" Down
+done
+wait_without_text "needs a terminal" || fail "the screen did not come back after the burst"
+expect_same_as_headless 16 "Down Down Down Down Down Down Down"
+kill -0 "$(talmor_pid)" 2>/dev/null || fail "talmor is gone"
+echo "PASS"
