@@ -1,5 +1,6 @@
 // The software interrupts of the PC and the services that answer them.
 #include "platform/pc/clock.h"
+#include "platform/pc/dos_kernel.h"
 #include "platform/pc/ems.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/mouse.h"
@@ -9,10 +10,8 @@
 
 namespace talmor::pc {
 
-// Defined by the DOS kernel. Until it exists, the weak stand-in below answers with the clock
-// functions only.
-void DosInterrupt(Registers& registers);
-
+// Until the DOS kernel defines DosInterrupt, this weak stand-in answers with the clock functions
+// only (the kernel routes functions 2Ah..2Dh to DosClockFunction as well).
 __attribute__((weak)) void DosInterrupt(Registers& registers) {
   DosClockFunction(registers);
 }
