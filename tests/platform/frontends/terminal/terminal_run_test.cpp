@@ -1,0 +1,174 @@
+// The terminal front end on a real pseudo-terminal: a child process runs a small program on the
+// emulated PC in the terminal, the test types raw bytes into the terminal and reads back what the
+// program saw, what the terminal was sent and how the terminal was left.
+#include "platform/frontends/terminal/terminal_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/registers.h"
+
+namespace talmor::terminal {
+namespace {
+
+struct ChildRun {
+  int exit_code = -1;
+  std::string output;  // every byte the child wrote to the terminal
+  termios modes_before{};
+  termios modes_after{};
+};
+
+// Runs `program` in the terminal front end of a child process on a new pseudo-terminal of
+// 80 x 25, typing each of `typed` into it (with a pause between them), and collects the output
+// until the child ends.
+ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::string>& typed) {
+  ChildRun run;
+  int master = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    pc::MachineConfig config;
+    config.inherit_environment = false;
+    _exit(RunInTerminal(config, program));
+  }
+  EXPECT_GT(pid, 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  tcgetattr(slave, &run.modes_before);
+
+  const auto drain = [&](int wait_ms) {
+    char buffer[8192];
+    pollfd fd{master, POLLIN, 0};
+    while (poll(&fd, 1, wait_ms) > 0) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      run.output.append(buffer, static_cast<std::size_t>(n));
+      wait_ms = 0;
+    }
+    return true;
+  };
+  drain(300);
+  for (const std::string& bytes : typed) {
+    (void)!write(master, bytes.data(), bytes.size());
+    drain(150);
+  }
+  int status = 0;
+  for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) drain(20);
+  drain(0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  tcgetattr(slave, &run.modes_after);
+  close(slave);
+  close(master);
+  return run;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// Reads keys through the BIOS until 'q', noting each key word and each change of the mouse, then
+// prints the notes (standard output is shown only after the terminal is restored) and exits 3.
+int KeyAndMouseRecorder() {
+  pc::Registers r;
+  r.ax = 0;
+  pc::Interrupt(0x33, r);  // mouse reset
+  std::string notes;
+  const auto read_mouse = [&r] {
+    r = {};
+    r.ax = 0x0003;
+    pc::Interrupt(0x33, r);
+    return (static_cast<unsigned>(r.cx) << 20) | (static_cast<unsigned>(r.dx) << 8) | r.bx;
+  };
+  unsigned last_mouse = read_mouse();
+  for (;;) {
+    const unsigned mouse = read_mouse();
+    if (mouse != last_mouse) {
+      notes += "M" + std::to_string(r.cx) + "," + std::to_string(r.dx) + "," +
+               std::to_string(r.bx) + " ";
+      last_mouse = mouse;
+    }
+    r = {};
+    r.ax = 0x0100;
+    pc::Interrupt(0x16, r);
+    if (r.zero()) continue;
+    r.ax = 0x0000;
+    pc::Interrupt(0x16, r);
+    if (r.al() == 'q') break;
+    notes += Hex(r.ax, 4) + " ";
+  }
+  std::printf("notes: %s\n", notes.c_str());
+  return 3;
+}
+
+TEST(TerminalRun, TypedBytesReachTheProgramAsPcKeysAndMouseStates) {
+  const ChildRun run = RunOnPty(KeyAndMouseRecorder, {
+                                                         "\x1BOP",          // F1
+                                                         "\x1B[1;5P",       // Ctrl+F1
+                                                         "\x1B[21;5~",      // Ctrl+F10
+                                                         "\x1B[Z",          // Shift+Tab
+                                                         "\x7F",            // Backspace
+                                                         "\x03",            // Ctrl+C: a key
+                                                         "\xC3\xA9",        // é
+                                                         "\x1B",            // Esc, alone
+                                                         "\x1B[<35;11;6M",  // hover
+                                                         "\x1B[<0;11;6M\x1B[<0;11;6m",  // click
+                                                         "\r",
+                                                         "q",
+                                                     });
+  EXPECT_EQ(run.exit_code, 3);
+  const std::size_t restored = run.output.rfind("\x1B[?1049l");
+  ASSERT_NE(restored, std::string::npos) << "the alternate screen was not left";
+  const std::string after = run.output.substr(restored);
+  EXPECT_NE(after.find("notes: 3B00 5E00 6700 0F00 0E08 2E03 0082 011B M80,40,0 M80,40,1 "
+                       "M80,40,0 1C0D \r\n"),
+            std::string::npos)
+      << after;
+  // Mouse reporting was switched off and the cursor shown again before that.
+  const std::string leaving = run.output.substr(run.output.rfind("\x1B[?1003l"));
+  EXPECT_NE(leaving.find("\x1B[?25h"), std::string::npos);
+  EXPECT_EQ(run.modes_after.c_lflag, run.modes_before.c_lflag);
+  EXPECT_EQ(run.modes_after.c_iflag, run.modes_before.c_iflag);
+  EXPECT_EQ(run.modes_after.c_oflag, run.modes_before.c_oflag);
+}
+
+// A program that ends at once through Halt, after writing a message as the expanded memory
+// release does.
+int FailedRelease() {
+  std::puts("EMS release failed");
+  pc::Halt(1);
+}
+
+TEST(TerminalRun, MessagesOfTheLastMomentAreShownAfterTheTerminalIsRestored) {
+  const ChildRun run = RunOnPty(FailedRelease, {});
+  EXPECT_EQ(run.exit_code, 1);
+  const std::size_t restored = run.output.rfind("\x1B[?1049l");
+  const std::size_t message = run.output.find("EMS release failed");
+  ASSERT_NE(restored, std::string::npos);
+  ASSERT_NE(message, std::string::npos);
+  EXPECT_GT(message, restored);
+  EXPECT_EQ(run.modes_after.c_lflag, run.modes_before.c_lflag);
+}
+
+}  // namespace
+}  // namespace talmor::terminal
