@@ -54,6 +54,7 @@ int RunHeadless(const CommandLine& cl) {
   options.machine = cl.machine;
 
   const headless::RunResult result = headless::RunProgram(options, RunTalmor);
+  std::cout << result.standard_output;
   std::cout.flush();
   if (!result.script_errors.empty()) {
     std::fputs(headless::FormatErrors(result.script_errors, source).c_str(), stderr);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/frontend.h"
 #include "platform/pc/machine_config.h"
@@ -26,6 +28,12 @@ FrontEnd& TheFrontEnd();
 
 // Ends the program with an exit code (never returns).
 [[noreturn]] void Halt(int exit_code);
+
+// What the program writes to its standard output (CP437 bytes). A front end owns the terminal
+// while the program runs, so the text is kept and printed once the terminal has been given back:
+// the front end takes it, as UTF-8 with "\n" line ends, after the program ends.
+void WriteStandardOutput(std::string_view cp437_bytes);
+std::string TakeStandardOutput();
 
 // Machine time in milliseconds since boot, from the front end.
 std::uint64_t NowMs();

@@ -84,6 +84,7 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
   result.machine_ms = fe.NowMs();
   result.bells = fe.Bells();
   result.lost_keys = fe.LostKeys();
+  result.standard_output = pc::TakeStandardOutput();
   return result;
 }
 

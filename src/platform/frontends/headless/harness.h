@@ -56,6 +56,7 @@ struct RunResult {
   std::uint64_t machine_ms = 0;       // machine time at the end
   std::uint64_t bells = 0;
   std::uint64_t lost_keys = 0;  // keys the full BIOS buffer refused
+  std::string standard_output;  // what the program wrote to its standard output (UTF-8)
 };
 
 // The machine configuration the options describe (what RunProgram boots).

@@ -36,6 +36,8 @@ int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& p
     }
   }
   session->Restore();
+  // What the program wrote to its standard output, now that the terminal is the user's again.
+  std::fputs(pc::TakeStandardOutput().c_str(), stdout);
   return exit_code;
 }
 
