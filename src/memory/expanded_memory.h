@@ -1,0 +1,61 @@
+// Expanded memory (LIM EMS, interrupt 67h) and the toolkit's long-lived work buffers, which live
+// in its page frame when the manager has enough free pages, and on the heap otherwise.
+//
+// In expanded memory, logical pages 0..3 stay in physical pages 0..3: List6Table at frame offset
+// 0, List7Table at 32768, and ScreenSaveBuffer at 4100, inside physical page 0, which it shares
+// with List6Table. Its user maps logical page 6 there (EmsMapFirst(6)) before using it and
+// logical page 0 back (EmsMapFirst(0)) afterwards, and does not touch List6Table in between.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc/memory.h"
+
+namespace talmor {
+
+// True at start-up (expanded memory wanted), then whether the work buffers are in it.
+inline bool EmsInUse = true;
+// Ask for 23 pages rather than 7; cleared when only 7 can be had.
+inline bool LargeEmsRequest = true;
+inline std::uint16_t EmsHandle = 0;
+inline std::uint16_t EmsFrameSegment = 0;
+
+inline constexpr std::uint32_t kListTableBytes = 32008;
+inline constexpr std::uint32_t kScreenSaveBytes = 4000;
+inline constexpr std::uint32_t kMenuBlockBytes = 1848;
+inline constexpr std::uint16_t kList7TableFrameOffset = 32768;
+inline constexpr std::uint16_t kScreenSaveFrameOffset = 4100;
+inline constexpr std::uint16_t kLargeEmsPages = 23;
+inline constexpr std::uint16_t kSmallEmsPages = 7;
+// Release attempts before the program gives up with "erreur EMS n°".
+inline constexpr int kEmsReleaseAttempts = 200;
+
+// The work buffers, placed by StartWorkBuffers.
+inline pc::FarPtr List6Table{};
+inline pc::FarPtr List7Table{};
+inline pc::FarPtr ScreenSaveBuffer{};
+
+// The manager's functions; each returns its status (0 success).
+bool EmsDetect();  // device name "EMMXXXX0" and status 0; false also sets EmsInUse false
+std::uint8_t EmsPageFrame(std::uint16_t& segment);
+std::uint8_t EmsPageCounts(std::uint16_t& total, std::uint16_t& free);
+std::uint8_t EmsAllocate(std::uint16_t pages, std::uint16_t& handle);
+std::uint8_t EmsMapPage(std::uint16_t handle, std::uint16_t logical_page,
+                        std::uint8_t physical_page);
+std::uint8_t EmsFree(std::uint16_t handle);
+// p := EmsFrameSegment:(physical_page * 16384), EmsFrameSegment being read from the manager first.
+std::uint8_t EmsPagePointer(std::uint16_t physical_page, pc::FarPtr& p);
+// Maps a logical page of EmsHandle into physical page 0.
+std::uint8_t EmsMapFirst(std::uint16_t logical_page);
+
+// Places List6Table, List7Table and ScreenSaveBuffer (expanded memory or heap) and allocates Menu
+// on the heap.
+void StartWorkBuffers();
+// Frees the pages when EmsInUse (and StartWorkBuffers took them); when 200 attempts fail, writes
+// "erreur EMS n°" and the status to the standard output and ends the program with exit code 1.
+void ReleaseEms();
+
+// Program-start values of this module's globals.
+void ResetExpandedMemory();
+
+}  // namespace talmor

@@ -1,0 +1,119 @@
+#include "screen/toolkit_state.h"
+
+#include "dos/console_services.h"
+#include "memory/error_reporting.h"
+#include "memory/expanded_memory.h"
+#include "memory/text_lists.h"
+#include "platform/pc/registers.h"
+#include "screen/mouse_layer.h"
+#include "screen/screen_layer.h"
+#include "text/units.h"
+
+namespace talmor {
+
+namespace {
+
+// Ctrl-Break does not stop the program: DOS's break checking is switched off (set break state,
+// function 3301h). Direct screen writes of the emulated adapter never show snow, so there is no
+// retrace to wait for.
+void SwitchOffBreakChecking() {
+  pc::Registers r;
+  r.ax = 0x3301;
+  r.set_dl(0);
+  pc::Interrupt(0x21, r);
+}
+
+}  // namespace
+
+MenuBlock& MenuData() {
+  return *reinterpret_cast<MenuBlock*>(pc::MemoryBase() + pc::Linear(Menu));
+}
+
+void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse, bool checkManual) {
+  ProgramName = name.Sub(1, 8);
+  VersionText = version.Sub(1, 5);
+
+  ResetWindow();
+
+  ResetKey = 327;
+  InsertToggleKey = 338;
+  DeleteKey = 339;
+  PauseFactorText = "  1"_t;
+  UnitName = "trace"_t;
+  BaseUnitsPerCm = 400;
+
+  TextDisplay = true;
+  SwitchOffBreakChecking();
+
+  DetectVideo();
+
+  // The start-up directories are recorded here by the DOS path services.
+
+  PointerMaxX = 639;
+  PointerMaxY = 199;
+
+  NameText = (ProgramName + ' ').Sub(1, 40);
+  NoticeText = kToolkitNotice.Sub(1, 40);
+
+  if (!noMouse) {
+    MouseReset();
+    MousePresent = false;
+    MousePresent = MouseDetect();
+    ShowPointer();
+  }
+
+  SaveCursorShape();
+  SetCursorVisible(false);
+
+  List6Reserve = 16000;
+  List7Reserve = 7000;
+
+  if (checkManual) {
+    // The manual file is checked here by the manual reader.
+  }
+
+  EmsInUse = true;
+  LargeEmsRequest = true;
+  ToolkitState = ToolkitStage::kStarted;
+}
+
+void StartMemory() {
+  StartWorkBuffers();
+  StartList6();
+  StartList7();
+  AddToList6(ShortText::Of(1));
+  ToolkitState = ToolkitStage::kReady;
+}
+
+void StopToolkit() {
+  SetCursorVisible(true);
+  if (MousePresent) HidePointer();
+  ToolkitState = ToolkitStage::kStopped;
+  ReleaseEms();
+}
+
+void ResetToolkitGlobals() {
+  ToolkitState = ToolkitStage::kNotStarted;
+  ProgramName = VersionText = NameText = NoticeText = ShortText();
+  TextDisplay = true;
+  FieldAreaMargin = -1;
+  FieldAreaCentring = 0;
+  ResetKey = 327;
+  InsertToggleKey = 338;
+  DeleteKey = 339;
+  PauseFactorText = "  1"_t;
+  LastChoice = 0;
+  DialogRect = ScreenRect{0, 0, 0, 0};
+  Menu = pc::FarPtr{};
+  HelpKeys.fill(ShortText());
+  GraphTextColour = 0;
+  UnitName = "trace"_t;
+  BaseUnitsPerCm = 400;
+  ResetScreenLayer();
+  ResetMouseLayer();
+  ResetConsoleServices();
+  ResetExpandedMemory();
+  ResetTextLists();
+}
+
+}  // namespace talmor
