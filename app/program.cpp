@@ -1,52 +1,51 @@
 #include "program.h"
 
+#include "dos/console_services.h"
 #include "platform/pc/console.h"
-#include "platform/pc/registers.h"
+#include "screen/mouse_layer.h"
+#include "screen/screen_layer.h"
+#include "screen/toolkit_state.h"
 #include "text/short_text.h"
 
 namespace talmor {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
+constexpr std::uint16_t kEscKey = 27;
 
-// Waits for a key through the BIOS (status, then read) and gives its character code.
-std::uint8_t WaitForKey() {
-  pc::Registers r;
+const ShortText kVersion = "1.0"_t;
+const ShortText kName = "TALMOR"_t;
+
+// The first screen: the key legend on line 1, the name line on line 25, and the program's name
+// framed in the middle.
+void DrawFirstScreen() {
+  HidePointer();
+  NewScreen(3);
+  SetColours(ColourScheme.DialogFg, ColourScheme.DialogBg);
+  DrawFrame(31, 10, 50, 12);
+  FillBox(31, 10, 50, 12);
+  pc::GotoXY(1, 11);
+  CentreOnLine(80, kName);
+  SetColours(ColourScheme.NormalFg, ColourScheme.NormalBg);
+  ShowPointer();
+}
+
+// Until Esc or the right mouse button.
+void WaitForCancel() {
   for (;;) {
-    r.ax = 0x0100;  // key status: an idle point while no key is waiting
-    pc::Interrupt(0x16, r);
-    if (!r.zero()) break;
+    if (PollKey() == kEscKey) return;
+    if ((MouseButtons() & kRightButton) != 0) return;
   }
-  r.ax = 0x0000;
-  pc::Interrupt(0x16, r);
-  return r.al();
-}
-
-void WriteAt(int column, int line, const ShortText& text) {
-  pc::GotoXY(column, line);
-  pc::ConsoleWrite(text);
-}
-
-// The screen shown until the program's real start-up takes its place: a framed title and how
-// to leave.
-void DrawStartScreen() {
-  pc::SetTextAttr(0x07);
-  pc::ClearWindow();
-  pc::SetTextAttr(0x1F);
-  WriteAt(31, 10, "╔════════════════╗"_t);
-  WriteAt(31, 11, "║     TALMOR     ║"_t);
-  WriteAt(31, 12, "╚════════════════╝"_t);
-  pc::SetTextAttr(0x07);
-  WriteAt(32, 14, "Press Esc to quit"_t);
 }
 
 }  // namespace
 
 int RunTalmor() {
-  DrawStartScreen();
-  while (WaitForKey() != kEsc) {
-  }
+  StartToolkit(kVersion, kName, false, true);
+  StartMemory();
+  DrawFirstScreen();
+  WaitForCancel();
+  StopToolkit();
   return 0;
 }
 

@@ -68,6 +68,33 @@ TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
   for (int i = 25; i < 50; ++i) EXPECT_EQ(o.lines[static_cast<std::size_t>(i)].size(), 160u);
 }
 
+TEST_F(TalmorCommand, FirstScreenHasTheLegendAndTheNameLine) {
+  const Outcome o = Talmor("--headless --keys '' --dump text");
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  ASSERT_EQ(o.lines.size(), 25u);
+  EXPECT_EQ(o.lines[0],
+            "     btG/Enter-Accept  btD/Esc-Cancel  F1-Contextual Help  ^F1-Help Topics      ");
+  EXPECT_EQ(o.lines[24],
+            std::string(24, ' ') + "TALMOR 1.0 boîte à outils TALMOR" + std::string(24, ' '));
+}
+
+TEST_F(TalmorCommand, MonochromeAttributes) {
+  // The monochrome scheme draws everything in 07h; the mouse pointer inverts the cell (41, 13).
+  for (const bool mouse : {true, false}) {
+    const Outcome o = Talmor(std::string("--headless --mono --keys '' --dump attr") +
+                             (mouse ? "" : " --no-mouse"));
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    ASSERT_EQ(o.lines.size(), 25u);
+    for (std::size_t row = 0; row < 25; ++row) {
+      std::string expected;
+      for (int column = 1; column <= 80; ++column) {
+        expected += mouse && row == 12 && column == 41 ? "70" : "07";
+      }
+      EXPECT_EQ(o.lines[row], expected) << "line " << row + 1 << (mouse ? "" : " without mouse");
+    }
+  }
+}
+
 TEST_F(TalmorCommand, EscEndsTheProgram) {
   const std::string script = Write("quit.txt", "# leave at once\nmouse 5 5 click L \"x\" Esc\n");
   const Outcome o = Talmor("--headless --script '" + script + "' --dump text --no-mouse --mono");
