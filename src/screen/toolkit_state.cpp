@@ -30,6 +30,8 @@ MenuBlock& MenuData() {
 }
 
 void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse, bool checkManual) {
+  const bool running =
+      ToolkitState == ToolkitStage::kStarted || ToolkitState == ToolkitStage::kReady;
   ProgramName = name.Sub(1, 8);
   VersionText = version.Sub(1, 5);
 
@@ -62,7 +64,9 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
     ShowPointer();
   }
 
-  SaveCursorShape();
+  // A second start must not record the cursor it hid itself: the user's shape comes back at the
+  // end.
+  if (!running) SaveCursorShape();
   SetCursorVisible(false);
 
   List6Reserve = 16000;
@@ -72,12 +76,15 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
     // The manual file is checked here by the manual reader.
   }
 
+  if (running) return;  // the work buffers are placed already, or about to be
   EmsInUse = true;
   LargeEmsRequest = true;
   ToolkitState = ToolkitStage::kStarted;
 }
 
 void StartMemory() {
+  // The buffers are placed once: a second placement would lose the first one's pages.
+  if (ToolkitState == ToolkitStage::kReady) return;
   StartWorkBuffers();
   StartList6();
   StartList7();

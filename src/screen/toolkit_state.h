@@ -72,10 +72,13 @@ inline constexpr int kHelpKeyChars = 75;
 inline std::array<ShortText, kMenuEntries> HelpKeys{};
 
 // version is cut to 5 characters and name to 8. noMouse: no mouse driver call at all.
-// checkManual: the manual file is checked and a read error shown.
+// checkManual: the manual file is checked and a read error shown. Called again while the toolkit
+// runs, it sets the defaults again but keeps the cursor shape recorded first and the state of the
+// work buffers.
 void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse, bool checkManual);
 // Places the work buffers, allocates Menu, starts the two text lists. A heap that cannot supply
-// them ends the program with the heap-overflow run-time error.
+// them ends the program with the heap-overflow run-time error. Once ready, a second call does
+// nothing.
 void StartMemory();
 // Gives back the cursor shape, hides the pointer and releases the expanded memory.
 void StopToolkit();

@@ -104,6 +104,23 @@ TEST_F(ToolkitStateTest, CursorIsHiddenForTheRunAndGivenBackAtTheEnd) {
   EXPECT_EQ(pc::CursorShape(), 0x0C0D);
 }
 
+TEST_F(ToolkitStateTest, SecondStartsKeepTheCursorAndTheBuffers) {
+  pc::SetCursorShape(0x0C0D);
+  StartToolkit("1"_t, "T"_t, true, false);
+  StartMemory();
+  const pc::FarPtr menu = Menu;
+  const std::uint32_t free = pc::HeapTotalFree();
+  StartToolkit("2"_t, "U"_t, true, false);
+  StartMemory();
+  EXPECT_EQ(ToolkitState, ToolkitStage::kReady);
+  EXPECT_EQ(ProgramName, "U"_t);
+  EXPECT_EQ(Menu, menu);
+  EXPECT_EQ(pc::HeapTotalFree(), free);
+  EXPECT_FALSE(pc::Cursor().visible);
+  StopToolkit();
+  EXPECT_EQ(pc::CursorShape(), 0x0C0D);
+}
+
 TEST_F(ToolkitStateTest, StopHidesThePointer) {
   StartToolkit("1"_t, "T"_t, false, false);
   StartMemory();
