@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/pc/console.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
@@ -136,6 +137,10 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
   if (open_handle == nullptr) return kDosInvalidHandle;
   if (open_handle->access == kOpenRead) return kDosAccessDenied;
   if (open_handle->fd < 0) {
+    // Standard output and error are the console; the auxiliary and printer devices take all.
+    if (handle == 1 || handle == 2)
+      for (std::uint16_t i = 0; i < count; ++i)
+        ConsoleWriteChar(static_cast<const std::uint8_t*>(data)[i]);
     done = count;
     return kDosOk;
   }

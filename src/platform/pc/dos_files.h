@@ -1,6 +1,7 @@
 // File handles (3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write, 42h move pointer). A
 // process has 20 handles; 0 to 4 are the standard devices (input, output, error, auxiliary,
-// printer: reading gives nothing, writing is accepted and dropped), files get 5 and up.
+// printer: reading gives nothing; what is written to output and error shows on the console, the
+// others take it and drop it), files get 5 and up.
 #pragma once
 
 #include <cstdint>

@@ -1,19 +1,30 @@
-// The kernel's power-on state: the drive table, no file open, no search, no pending result.
+// The kernel's power-on state: the drive table, the environment, no file open, no search, no
+// pending result, no child run.
 #include "platform/pc/dos_kernel.h"
 
 #include "platform/pc/dos_drives.h"
+#include "platform/pc/dos_environment.h"
+#include "platform/pc/dos_exec.h"
 #include "platform/pc/dos_files.h"
 #include "platform/pc/dos_search.h"
 #include "platform/pc/dos_text_files.h"
+#include "platform/pc/machine.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
+
+void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor) {
+  major = Config().true_version_major;
+  minor = Config().true_version_minor;
+}
 
 void ResetDos(const MachineConfig& config) {
   ResetFileHandles();
   ResetSearches();
   ResetTextFiles();
+  ResetExec();
   ResetDrives(config);
+  ResetEnvironment(config);
 }
 
 }  // namespace talmor::pc

@@ -32,6 +32,10 @@ inline constexpr DosError kDosSeekError = 0x19;
 inline constexpr std::uint8_t kDosVersionMajor = 5;
 inline constexpr std::uint8_t kDosVersionMinor = 0;
 
+// 3306h: the true version, from the configuration (5.00 on plain DOS 5, 5.50 in the DOS box of
+// the NT family).
+void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor);
+
 // Interrupt 21h. The registers hold the function and its arguments as DOS takes them; strings
 // and buffers live in the emulated address space. Failures set the carry and AX to the error
 // code; functions the kernel does not offer answer AX=0001h (AX=7100h in the long-name group)

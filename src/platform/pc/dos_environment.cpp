@@ -1,0 +1,126 @@
+#include "platform/pc/dos_environment.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/pc/dos_drives.h"
+#include "platform/pc/dos_names.h"
+
+extern char** environ;
+
+namespace talmor::pc {
+
+namespace {
+
+std::vector<EnvironmentVariable> g_environment;
+ShortText g_program_path;
+
+std::string ToDos(const std::string& utf8) {
+  std::string bytes;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const int code = cp437::FromUnicode(cp437::DecodeUtf8(utf8, pos));
+    bytes.push_back(static_cast<char>(code < 0 ? '?' : code));
+  }
+  return bytes;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(DosUpper(static_cast<std::uint8_t>(c)));
+  return text;
+}
+
+void Set(const std::string& name, const std::string& value) {
+  const auto found = std::find_if(g_environment.begin(), g_environment.end(),
+                                  [&](const EnvironmentVariable& v) { return v.first == name; });
+  if (found != g_environment.end())
+    found->second = value;
+  else
+    g_environment.emplace_back(name, value);
+}
+
+// The host's search path with each directory in its DOS form.
+std::string DosSearchPath(const std::string& host_path) {
+  std::string dos;
+  std::size_t start = 0;
+  while (start <= host_path.size()) {
+    std::size_t end = host_path.find(':', start);
+    if (end == std::string::npos) end = host_path.size();
+    const std::string entry = host_path.substr(start, end - start);
+    start = end + 1;
+    ShortText dos_entry;
+    if (entry.empty() || !HostPathToDos(entry, dos_entry)) continue;
+    if (!dos.empty()) dos.push_back(';');
+    dos += dos_entry.Bytes();
+  }
+  return dos;
+}
+
+ShortText ProgramPath(const std::string& host_path) {
+  ShortText path;
+  if (!host_path.empty() && HostPathToDos(host_path, path)) return path;
+  // A program file that is not there (yet): its directory's DOS path and its name.
+  const std::size_t slash = host_path.rfind('/');
+  ShortText name;
+  if (slash != std::string::npos &&
+      HostPathToDos(slash == 0 ? "/" : host_path.substr(0, slash), path) &&
+      CutToShortName(ShortText::FromUtf8(host_path.substr(slash + 1)), false, name)) {
+    if (path[path.Length() - 1] != '\\') path.Append('\\');
+    return path + DosUpper(name);
+  }
+  path = ShortText();
+  path.Append(static_cast<std::uint8_t>(CurrentDriveLetter())).Append(':').Append('\\');
+  ShortText current;
+  DosGetCurrentDirectory(0, current);
+  if (!current.Empty()) path.Append(current).Append('\\');
+  return path + ShortText::FromBytes("TALMOR.EXE");
+}
+
+}  // namespace
+
+const std::vector<EnvironmentVariable>& DosEnvironment() {
+  return g_environment;
+}
+
+bool DosGetEnvironmentVariable(const ShortText& name, ShortText& value) {
+  for (const EnvironmentVariable& variable : g_environment)
+    if (variable.first == name.View()) {
+      value = ShortText::FromBytes(variable.second);
+      return true;
+    }
+  value = ShortText();
+  return false;
+}
+
+ShortText DosProgramPath() {
+  return g_program_path;
+}
+
+void ResetEnvironment(const MachineConfig& config) {
+  g_environment.clear();
+  if (config.inherit_environment) {
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+      const std::string text = *entry;
+      const std::size_t equals = text.find('=');
+      if (equals == std::string::npos || equals == 0) continue;
+      const std::string name = Upper(ToDos(text.substr(0, equals)));
+      const std::string value = text.substr(equals + 1);
+      // The first of two names that differ only in case wins, as on a host that ignores case.
+      if (std::any_of(g_environment.begin(), g_environment.end(),
+                      [&](const EnvironmentVariable& v) { return v.first == name; }))
+        continue;
+      g_environment.emplace_back(name, name == "PATH" ? DosSearchPath(value) : ToDos(value));
+    }
+  }
+  std::string comspec(1, CurrentDriveLetter());
+  comspec += ":\\";
+  comspec += kInterpreterName;
+  Set("COMSPEC", comspec);
+  for (const auto& [name, value] : config.environment) Set(Upper(ToDos(name)), ToDos(value));
+  g_program_path = ProgramPath(config.program_host_path);
+}
+
+}  // namespace talmor::pc

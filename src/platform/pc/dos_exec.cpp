@@ -1,0 +1,53 @@
+#include "platform/pc/dos_exec.h"
+
+#include "platform/pc/command_interpreter.h"
+#include "platform/pc/dos_environment.h"
+#include "platform/pc/dos_names.h"
+#include "platform/pc/dos_paths.h"
+
+namespace talmor::pc {
+
+namespace {
+
+std::uint16_t g_exit_code = 0;
+
+ShortText FileName(const ShortText& path) {
+  int start = 1;
+  for (int i = 1; i <= path.Length(); ++i)
+    if (path.At(i) == '\\' || path.At(i) == '/' || path.At(i) == ':') start = i + 1;
+  return path.Sub(start, ShortText::kMaxLength);
+}
+
+bool IsInterpreter(const ShortText& program) {
+  if (DosUpper(FileName(program)) == ShortText::FromBytes(kInterpreterName)) return true;
+  ShortText comspec, program_name, comspec_name;
+  return DosGetEnvironmentVariable(ShortText::FromBytes("COMSPEC"), comspec) &&
+         DosTrueName(program, program_name) == kDosOk &&
+         DosTrueName(comspec, comspec_name) == kDosOk && program_name == comspec_name;
+}
+
+}  // namespace
+
+DosError DosExecute(const ShortText& program, const ShortText& tail) {
+  if (IsInterpreter(program)) {
+    g_exit_code = RunCommandInterpreter(tail);
+    return kDosOk;
+  }
+  ResolvedPath resolved;
+  const DosError error = ResolveDosPath(program, NameForm::kShort, false, resolved);
+  if (error == kDosPathNotFound || (error == kDosOk && !resolved.parent_exists))
+    return kDosPathNotFound;
+  return kDosFileNotFound;
+}
+
+std::uint16_t DosChildExitCode() {
+  const std::uint16_t code = g_exit_code;
+  g_exit_code = 0;
+  return code;
+}
+
+void ResetExec() {
+  g_exit_code = 0;
+}
+
+}  // namespace talmor::pc

@@ -1,0 +1,24 @@
+// Program execution (4B00h) and the child's exit code (4Dh). The only program that runs is the
+// built-in command interpreter (command_interpreter.h), named by a path whose file name is
+// COMMAND.COM or by the value of COMSPEC. Nothing is ever run on the host: any other program
+// gives error 2 (3 when its directory or drive is missing), and the command tail goes to the
+// interpreter alone.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc/dos_kernel.h"
+#include "text/short_text.h"
+
+namespace talmor::pc {
+
+DosError DosExecute(const ShortText& program, const ShortText& tail);
+
+// The last child's exit code in the low byte, how it ended in the high byte (0: normally). DOS
+// gives it once: a second call gives 0.
+std::uint16_t DosChildExitCode();
+
+// Kernel: no child has run.
+void ResetExec();
+
+}  // namespace talmor::pc

@@ -1,0 +1,102 @@
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/dos_test_support.h"
+#include "platform/pc/dos_environment.h"
+
+namespace talmor::testing {
+namespace {
+
+using namespace talmor::pc;
+
+// Sets a host variable for one test and puts the old value back.
+class ScopedHostVariable {
+ public:
+  ScopedHostVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedHostVariable() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string Variable(const char* name) {
+  ShortText value;
+  if (!DosGetEnvironmentVariable(Dos(name), value)) return "<unset>";
+  return value.ToUtf8();
+}
+
+TEST_F(DosTest, HostVariablesWithThePathInDosForm) {
+  MakeDir("c/bin");
+  MakeDir("c/Long Dir");
+  MakeDir("d");
+  MakeDir("outside");
+  ScopedHostVariable path("PATH", Host("c/bin") + ":" + Host("outside") +
+                                      "::/no/such/dir:" + Host("c/Long Dir") + ":" + Host("d"));
+  ScopedHostVariable mixed("TalmorMixedCase", "été");
+  BootDos([&](MachineConfig& config) {
+    config.drives.push_back(DriveConfig{'D', Host("d"), true, ""});
+    config.environment = {{"Extra", "1"}, {"TALMORMIXEDCASE", "override"}};
+  });
+  EXPECT_EQ(Variable("PATH"), "C:\\BIN;C:\\LONGDI~1;D:\\");
+  EXPECT_EQ(Variable("COMSPEC"), "C:\\COMMAND.COM");
+  EXPECT_EQ(Variable("EXTRA"), "1");
+  EXPECT_EQ(Variable("TALMORMIXEDCASE"), "override");
+  EXPECT_EQ(Variable("TalmorMixedCase"), "<unset>");  // names are upper case, compared exactly
+  EXPECT_EQ(Variable("NOSUCHVARIABLE"), "<unset>");
+}
+
+TEST_F(DosTest, HostVariablesAreConvertedToCodePage437) {
+  ScopedHostVariable accented("TALMOR_ACCENTED", "été ✓");
+  BootDos();
+  EXPECT_EQ(Variable("TALMOR_ACCENTED"), "été ?");
+}
+
+TEST_F(DosTest, WithoutInheritanceOnlyTheConfigurationCounts) {
+  ScopedHostVariable stray("TALMOR_STRAY", "x");
+  BootDos([](MachineConfig& config) {
+    config.inherit_environment = false;
+    config.environment = {{"PATH", "C:\\DOS;;D:\\BIN"}, {"systemroot", "C:\\WINDOWS"}};
+    config.current_drive = 'C';
+  });
+  EXPECT_EQ(Variable("TALMOR_STRAY"), "<unset>");
+  EXPECT_EQ(Variable("PATH"), "C:\\DOS;;D:\\BIN");
+  EXPECT_EQ(Variable("SYSTEMROOT"), "C:\\WINDOWS");
+  ASSERT_EQ(DosEnvironment().size(), 3u);
+  EXPECT_EQ(DosEnvironment()[0].first, "COMSPEC");
+}
+
+TEST_F(DosTest, TheProgramPathIsItsDosForm) {
+  WriteHostFile("c/bin/talmor", "");
+  struct Case {
+    std::string host;
+    const char* dos;
+  };
+  const Case cases[] = {
+      {Host("c/bin/talmor"), "C:\\BIN\\TALMOR"},
+      {Host("c/bin/talmor.exe"), "C:\\BIN\\TALMOR.EXE"},
+      {Host("outside/talmor"), "C:\\SUB\\TALMOR.EXE"},
+      {"", "C:\\SUB\\TALMOR.EXE"},
+  };
+  MakeDir("c/sub");
+  for (const Case& c : cases) {
+    BootDos([&](MachineConfig& config) {
+      config.program_host_path = c.host;
+      config.drives[0].current_directory = "SUB";
+    });
+    EXPECT_EQ(DosProgramPath().ToUtf8(), c.dos) << c.host;
+  }
+}
+
+}  // namespace
+}  // namespace talmor::testing
