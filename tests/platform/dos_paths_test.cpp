@@ -251,6 +251,35 @@ TEST_F(DosPathsTest, AliasesAreStableAndNeverHideARealShortName) {
   }
 }
 
+TEST_F(DosPathsTest, AnAliasStaysWithItsNameWhileOthersComeAndGo) {
+  MakeDir("c/Long Dir A");
+  WriteHostFile("c/Long Dir B/x.txt", "x");
+  BootDos();
+  ASSERT_EQ(DosChangeDirectory(Dos("C:\\Long Dir B")), 0);
+  ShortText current;
+  DosGetCurrentDirectory(0, current);
+  EXPECT_EQ(current.ToUtf8(), "LONGDI~2");
+
+  std::filesystem::remove(Host("c/Long Dir A"));
+  MakeDir("c/Long Dir 0");
+  std::vector<std::string> names;
+  DosSearchRecord record;
+  for (DosError error = DosFindFirst(Dos("C:\\LONGDI*.*"), 0x10, record); error == 0;
+       error = DosFindNext(record))
+    names.push_back(record.name.ToUtf8());
+  EXPECT_EQ(names, (std::vector<std::string>{"LONGDI~3", "LONGDI~2"}));
+  std::uint16_t handle = 0;
+  EXPECT_EQ(DosOpenFile(Dos("x.txt"), 0, handle), 0);  // the current directory is still there
+  DosCloseFile(handle);
+
+  BootDos();  // a new run names the directory afresh
+  ShortText true_name;
+  ASSERT_EQ(DosTrueName(Dos("C:\\Long Dir B"), true_name), 0);
+  EXPECT_EQ(true_name.ToUtf8(), "C:\\LONGDI~2");
+  ASSERT_EQ(DosTrueName(Dos("C:\\Long Dir 0"), true_name), 0);
+  EXPECT_EQ(true_name.ToUtf8(), "C:\\LONGDI~1");
+}
+
 TEST_F(DosPathsTest, NamesAreFoundWithoutRegardToCase) {
   BootDos();
   struct Case {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/pc/dos_names.h"
@@ -15,6 +17,15 @@
 namespace talmor::pc {
 
 namespace {
+
+// The short names given in each host directory during this run, by the directory's identity.
+// A name keeps its short name for the whole run, and a short name once given is never given to
+// another host name, so a short path stays valid while other names come and go beside it.
+struct DirectoryNames {
+  std::unordered_map<std::string, ShortText> short_names;  // by host name
+  std::unordered_set<std::string> taken;
+};
+std::map<std::pair<dev_t, ino_t>, DirectoryNames> g_directory_names;
 
 // A character of a long name that DOS cannot take.
 bool IsUnusableInName(char32_t c) {
@@ -105,6 +116,8 @@ bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>
   entries.clear();
   DIR* dir = opendir(host_directory.c_str());
   if (dir == nullptr) return false;
+  struct stat identity {};
+  fstat(dirfd(dir), &identity);
   std::vector<std::string> names;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
@@ -113,23 +126,29 @@ bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>
   closedir(dir);
   std::sort(names.begin(), names.end());
 
+  DirectoryNames& known = g_directory_names[{identity.st_dev, identity.st_ino}];
   std::vector<bool> exact_short;
   for (const std::string& name : names) {
     bool exact = false, too_long = false;
     ShortText long_name = ConvertHostName(name, exact, too_long);
     if (too_long) continue;
-    entries.push_back(HostEntry{name, long_name, ShortText()});
+    const auto found = known.short_names.find(name);
+    entries.push_back(
+        HostEntry{name, long_name, found == known.short_names.end() ? ShortText() : found->second});
     exact_short.push_back(exact && IsAsciiOnly(long_name) && IsShortName(long_name));
   }
 
-  // Real short names first, in host order; a second host name with the same upper-case form
-  // (the host tells case apart, DOS does not) gets an alias.
-  std::unordered_set<std::string> taken;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!exact_short[i]) continue;
-    const ShortText upper = DosUpper(entries[i].long_name);
-    if (taken.insert(upper.Bytes()).second) entries[i].short_name = upper;
-  }
+  // New names: real short names first, in host order (a second host name with the same upper
+  // case form, which the host tells apart and DOS does not, gets an alias); then the aliases.
+  const auto give = [&](HostEntry& entry, const ShortText& short_name) {
+    if (!known.taken.insert(short_name.Bytes()).second) return false;
+    entry.short_name = short_name;
+    known.short_names[entry.host_name] = short_name;
+    return true;
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].short_name.Empty() && exact_short[i])
+      give(entries[i], DosUpper(entries[i].long_name));
   for (HostEntry& entry : entries) {
     if (!entry.short_name.Empty()) continue;
     ShortText name, extension;
@@ -138,13 +157,14 @@ bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>
       const ShortText tail = ShortText::FromBytes("~" + std::to_string(n));
       ShortText candidate = name.Sub(1, 8 - tail.Length()) + tail;
       if (!extension.Empty()) candidate.Append('.').Append(extension);
-      if (taken.insert(candidate.Bytes()).second) {
-        entry.short_name = candidate;
-        break;
-      }
+      if (give(entry, candidate)) break;
     }
   }
   return true;
+}
+
+void ForgetHostNames() {
+  g_directory_names.clear();
 }
 
 const HostEntry* FindHostEntry(const std::vector<HostEntry>& entries, const ShortText& name) {

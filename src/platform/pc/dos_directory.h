@@ -2,7 +2,9 @@
 // 437) and a short 8.3 name. A host name that already is a valid short name keeps it (upper
 // case); any other gets an alias such as LONGFI~1.TXT. Aliases are made in the byte order of the
 // host names, after the real short names have been claimed, so the same directory always gives
-// the same aliases and an alias never hides a real name.
+// the same aliases and an alias never hides a real name. Once given, a short name stays with its
+// host name until the next boot, whatever comes and goes beside it, as a file system that
+// stores its aliases keeps them.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,9 @@ struct HostEntry {
 // The entries of a host directory other than "." and "..", in byte order of their host names.
 // False when the directory cannot be read. Names too long for a DOS name are left out.
 bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>& entries);
+
+// Kernel: forgets the short names given (a boot gives them anew).
+void ForgetHostNames();
 
 // The entry a DOS component names: its long name or its short name, case ignored. Null when
 // none does.

@@ -2,6 +2,7 @@
 // pending result, no child run.
 #include "platform/pc/dos_kernel.h"
 
+#include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_environment.h"
 #include "platform/pc/dos_exec.h"
@@ -23,6 +24,7 @@ void ResetDos(const MachineConfig& config) {
   ResetSearches();
   ResetTextFiles();
   ResetExec();
+  ForgetHostNames();
   ResetDrives(config);
   ResetEnvironment(config);
 }
