@@ -33,6 +33,3 @@ tidy: configure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
-
-bench: all
-	python3 bench/terminal_bench.py $(BUILD)

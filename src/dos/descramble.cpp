@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/numbers.h"
+
 namespace talmor {
 
 namespace {
@@ -22,22 +24,12 @@ double Fraction(double x) {
   return x - std::trunc(x);
 }
 
-// A part of the key as a whole number; a part that is not all digits counts 0.
-double KeyPart(const ShortText& part) {
-  if (part.Empty()) return 0;
-  double value = 0;
-  for (int i = 0; i < part.Length(); ++i) {
-    if (part[i] < '0' || part[i] > '9') return 0;
-    value = value * 10 + (part[i] - '0');
-  }
-  return value;
-}
-
+// Three numbers read from the key (a part that is not a number counts 0) give the seed.
 double KeyToSeed(const ShortText& key) {
   const ShortText cut = key.Sub(1, 10);
-  const double sum = KeyPart(cut.Sub(7, 4)) / kLastPartDivisor +
-                     KeyPart(cut.Sub(4, 2)) / kMiddlePartDivisor +
-                     KeyPart(cut.Sub(1, 2)) / kFirstPartDivisor;
+  const double sum = TextToReal(cut.Sub(7, 4)) / kLastPartDivisor +
+                     TextToReal(cut.Sub(4, 2)) / kMiddlePartDivisor +
+                     TextToReal(cut.Sub(1, 2)) / kFirstPartDivisor;
   return sum / kSeedDivisor;
 }
 

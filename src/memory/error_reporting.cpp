@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dos/console_services.h"
+#include "dos/error_log.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/memory.h"
@@ -78,9 +79,7 @@ void ShowError(std::uint8_t kind, bool log, const ShortText& message) {
     ShowOnGraphicsScreen(text);
   }
   ShowPointer();
-  if (log) {
-    // The error log is written by the DOS file services.
-  }
+  if (log) AppendErrorLog(text);
 }
 
 bool CheckMemory(std::uint8_t kind, bool total, std::int32_t size, const ShortText& tag) {

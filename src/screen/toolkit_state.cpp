@@ -1,6 +1,8 @@
 #include "screen/toolkit_state.h"
 
 #include "dos/console_services.h"
+#include "dos/dos_services.h"
+#include "dos/program_paths.h"
 #include "memory/error_reporting.h"
 #include "memory/expanded_memory.h"
 #include "memory/text_lists.h"
@@ -49,7 +51,7 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
 
   DetectVideo();
 
-  // The start-up directories are recorded here by the DOS path services.
+  InitProgramPaths();
 
   PointerMaxX = 639;
   PointerMaxY = 199;
@@ -119,6 +121,7 @@ void ResetToolkitGlobals() {
   ResetScreenLayer();
   ResetMouseLayer();
   ResetConsoleServices();
+  ResetDosServices();
   ResetExpandedMemory();
   ResetTextLists();
 }

@@ -153,9 +153,7 @@ ShortText InterpreterVersionLine() {
 
 std::uint8_t RunCommandInterpreter(const ShortText& tail) {
   ShortText line, command, output_path;
-  // A command tail ends at its carriage return.
-  const int end = tail.Find('\r');
-  if (!CommandAfterSwitches(end == 0 ? tail : tail.Sub(1, end - 1), line)) return 0;
+  if (!CommandAfterSwitches(tail, line)) return 0;
   bool append = false;
   Output output;
   if (!SplitRedirections(line, command, output_path, append)) {

@@ -25,7 +25,6 @@ void ResetDos(const MachineConfig& config) {
   ResetTextFiles();
   ResetExec();
   ForgetHostNames();
-  ResetDiskTransferArea();
   ResetDrives(config);
   ResetEnvironment(config);
 }

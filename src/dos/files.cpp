@@ -1,0 +1,45 @@
+#include "dos/files.h"
+
+#include "dos/directory_search.h"
+#include "platform/pc/dos_file_system.h"
+#include "platform/pc/dos_files.h"
+#include "platform/pc/dos_text_files.h"
+
+namespace talmor {
+
+std::uint16_t TakeIoResult() {
+  return DosErrorCode = pc::IoResult();
+}
+
+bool FileExists(const ShortText& path) {
+  if (path.Empty()) return false;
+  // The toolkit's open mode is reading and writing. A file this user may only read (an installed
+  // manual, a program) exists all the same: it is opened for reading instead.
+  std::uint16_t handle = 0;
+  pc::DosError error = pc::DosOpenFile(path, pc::kOpenReadWrite, handle);
+  if (error == pc::kDosAccessDenied) error = pc::DosOpenFile(path, pc::kOpenRead, handle);
+  if (error == 0) pc::DosCloseFile(handle);
+  // The open's outcome replaces whatever result was pending, as a run-time open would.
+  pc::IoResult();
+  DosErrorCode = error;
+  return error == 0;
+}
+
+bool PathExists(const ShortText& path) {
+  DirEntry entry;
+  if (FindFirstEntry(path, kAttrAnyEntry, entry).error != 0) return false;
+  if (entry.name == "."_t && FindNextEntry(entry) != 0) return false;
+  if (entry.name == ".."_t && FindNextEntry(entry) != 0) return false;
+  return !entry.name.Empty();
+}
+
+std::int32_t FileSize(const ShortText& path) {
+  DirEntry entry;
+  return FindFirstEntry(path, kAttrAnyEntry, entry).error == 0 ? entry.size : 0;
+}
+
+void DeleteFile(const ShortText& path) {
+  pc::DosDeleteFile(path);
+}
+
+}  // namespace talmor
