@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+C does not stop TALMOR; every way out (its own end, SIGTERM, SIGHUP, a fatal signal) gives
 # the terminal back as it was: the same stty modes, the normal screen, mouse reporting off, the
-# cursor shown. Without a terminal, talmor says so in one line and exits with 2.
+# cursor shown; so does a stop, until the program continues. Without a terminal, talmor says so in one line and exits with 2.
 source "$(dirname "$0")/lib/tmux_session.bash" "$1"
 
 expect_terminal_restored() {
@@ -25,6 +25,19 @@ kill -0 "$(talmor_pid)" 2>/dev/null || fail "Ctrl+C stopped talmor"
 expect_same_as_headless 16 "C-C"
 t send-keys -t "$PANE" Escape
 expect_terminal_restored "Esc" 0
+
+# Stopped by a signal, talmor gives the terminal back; continued, it takes it and redraws.
+start_talmor 80 25 screen-256color
+wait_until_stable
+kill -s TSTP "$(talmor_pid)"
+for _ in $(seq 100); do
+  [ "$(t display -p -t "$PANE" '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] && break
+  sleep 0.05
+done
+[ "$(t display -p -t "$PANE" '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] ||
+  fail "stopped: the terminal was not given back"
+kill -s CONT "$(talmor_pid)"
+expect_same_as_headless 16 ""
 
 for signal in TERM HUP SEGV; do
   start_talmor 80 25 screen-256color

@@ -38,6 +38,7 @@ int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& p
   session->Restore();
   // What the program wrote to its standard output, now that the terminal is the user's again.
   std::fputs(pc::TakeStandardOutput().c_str(), stdout);
+  std::fflush(stdout);
   return exit_code;
 }
 

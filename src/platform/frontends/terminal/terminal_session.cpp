@@ -306,11 +306,12 @@ bool TerminalSession::Start(std::string& error) {
   }
   for (int s : kEndingSignals) Install(s, OnEnd, 0);
   for (int s : kFaultSignals) InstallFault(s);
-  Install(SIGWINCH, OnResize, 0);
-  Install(SIGTSTP, OnStop, 0);
-  Install(SIGTTIN, OnStop, 0);
-  Install(SIGTTOU, OnStop, 0);
-  Install(SIGCONT, OnContinue, 0);
+  // Resizes and stops must not break the program's own reads and writes: those calls go on.
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGTTIN, OnStop, SA_RESTART);
+  Install(SIGTTOU, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
   Write(enter);
   return true;
 }

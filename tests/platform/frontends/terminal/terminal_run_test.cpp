@@ -21,6 +21,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/registers.h"
+#include "text/short_text.h"
 
 namespace talmor::terminal {
 namespace {
@@ -155,7 +156,8 @@ TEST(TerminalRun, TypedBytesReachTheProgramAsPcKeysAndMouseStates) {
 // A program that ends at once through Halt, after writing a message as the expanded memory
 // release does.
 int FailedRelease() {
-  std::puts("EMS release failed");
+  pc::WriteStandardOutput("\r\n" + "erreur EMS n°"_t.Bytes() + "128\r\n");
+  std::puts("and a line of the host's own");
   pc::Halt(1);
 }
 
@@ -163,10 +165,12 @@ TEST(TerminalRun, MessagesOfTheLastMomentAreShownAfterTheTerminalIsRestored) {
   const ChildRun run = RunOnPty(FailedRelease, {});
   EXPECT_EQ(run.exit_code, 1);
   const std::size_t restored = run.output.rfind("\x1B[?1049l");
-  const std::size_t message = run.output.find("EMS release failed");
   ASSERT_NE(restored, std::string::npos);
-  ASSERT_NE(message, std::string::npos);
-  EXPECT_GT(message, restored);
+  for (const char* message : {"erreur EMS n°128", "and a line of the host's own"}) {
+    const std::size_t at = run.output.find(message);
+    ASSERT_NE(at, std::string::npos) << message << " in " << run.output.substr(restored);
+    EXPECT_GT(at, restored) << message;
+  }
   EXPECT_EQ(run.modes_after.c_lflag, run.modes_before.c_lflag);
 }
 
