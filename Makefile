@@ -33,3 +33,6 @@ tidy: configure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+bench: all
+	python3 bench/terminal_bench.py $(BUILD)

@@ -6,7 +6,11 @@ source "$(dirname "$0")/lib/tmux_session.bash" "$1"
 
 resize() { t resize-window -t talmor -x "$1" -y "$2"; }
 
-start_talmor 100 30 screen-256color
+# Started too small: the message at once, the screen when enlarged.
+start_talmor 70 20 screen-256color
+wait_for_text "this one is 70 x 20" || fail "no message when started at 70 x 20: $(capture_text)"
+resize 100 30
+wait_without_text "needs a terminal" || fail "the screen did not come back"
 expect_same_as_headless 16 ""
 
 for size in "60 20" "79 25" "80 24"; do

@@ -40,7 +40,11 @@ FarPtr ToFarPtr(std::uint32_t linear) {
 }  // namespace
 
 void ResetMemory(const MachineConfig& config) {
-  g_memory.fill(0);
+  // The array starts zeroed; clearing it only on later boots leaves the pages the program never
+  // touches out of the process's memory.
+  static bool first_boot = true;
+  if (!first_boot) g_memory.fill(0);
+  first_boot = false;
   PokeByte(kDefaultHandler, kIret);
   for (int vector = 0; vector < 256; ++vector)
     SetVector(static_cast<std::uint8_t>(vector), kDefaultHandler);
