@@ -131,7 +131,6 @@ TEST_F(ConsoleServicesTest, WaitAcrossMidnightEnds) {
 }
 
 TEST_F(ConsoleServicesTest, NtFamilyIsTrueVersionFiveFifty) {
-  if (!testing::DosAnswersTrueVersion()) GTEST_SKIP() << "the DOS kernel lacks the true version";
   struct Case {
     std::uint8_t major, minor;
     bool nt;

@@ -20,9 +20,6 @@ class ExpandedMemoryTest : public testing::ToolkitTest {
     config.ems_free_pages = free_pages;
     config.ems_faults = faults;
     BootWith(config);
-    if (pages > 0 && !testing::DosAnswersVectorQuery()) {
-      GTEST_SKIP() << "the DOS kernel lacks the interrupt vector query";
-    }
   }
   std::uint16_t FreePages() {
     std::uint16_t total = 0;
@@ -41,7 +38,6 @@ class ExpandedMemoryTest : public testing::ToolkitTest {
 
 TEST_F(ExpandedMemoryTest, LargeRequestTakesTwentyThreePagesAndFillsTheFrame) {
   BootWithManager(64, 30);
-  if (IsSkipped()) return;
   StartWorkBuffers();
   EXPECT_TRUE(EmsInUse);
   EXPECT_TRUE(LargeEmsRequest);
@@ -59,7 +55,6 @@ TEST_F(ExpandedMemoryTest, LargeRequestTakesTwentyThreePagesAndFillsTheFrame) {
 
 TEST_F(ExpandedMemoryTest, TenFreePagesGiveSevenAndDropTheLargeRequest) {
   BootWithManager(64, 10);
-  if (IsSkipped()) return;
   StartWorkBuffers();
   EXPECT_TRUE(EmsInUse);
   EXPECT_FALSE(LargeEmsRequest);
@@ -68,7 +63,6 @@ TEST_F(ExpandedMemoryTest, TenFreePagesGiveSevenAndDropTheLargeRequest) {
 
 TEST_F(ExpandedMemoryTest, SixFreePagesFallBackToTheHeap) {
   BootWithManager(64, 6);
-  if (IsSkipped()) return;
   StartWorkBuffers();
   ExpectBuffersOnTheHeap();
   EXPECT_EQ(FreePages(), 6);
@@ -90,7 +84,6 @@ TEST_F(ExpandedMemoryTest, AnyManagerFailureFallsBackToTheHeapSilently) {
   };
   for (const Case& c : cases) {
     BootWithManager(64, -1, c.faults);
-    if (IsSkipped()) return;
     StartWorkBuffers();
     ExpectBuffersOnTheHeap();
     EXPECT_EQ(front_end_.polls, 0) << c.what << ": nothing reported";
@@ -101,7 +94,6 @@ TEST_F(ExpandedMemoryTest, AnyManagerFailureFallsBackToTheHeapSilently) {
 
 TEST_F(ExpandedMemoryTest, PagesOfAFailedMappingGoBackToTheManager) {
   BootWithManager(64, -1, {.map = pc::kEmsInvalidLogicalPage});
-  if (IsSkipped()) return;
   StartWorkBuffers();
   ExpectBuffersOnTheHeap();
   EXPECT_EQ(FreePages(), 64);
@@ -113,7 +105,6 @@ TEST_F(ExpandedMemoryTest, NoManagerOrNotWantedMeansTheHeap) {
   ExpectBuffersOnTheHeap();
 
   BootWithManager(64, -1);
-  if (IsSkipped()) return;
   EmsInUse = false;
   EXPECT_FALSE(EmsDetect());
   StartWorkBuffers();
@@ -123,7 +114,6 @@ TEST_F(ExpandedMemoryTest, NoManagerOrNotWantedMeansTheHeap) {
 
 TEST_F(ExpandedMemoryTest, ScreenBufferPageSharesPhysicalPageZero) {
   BootWithManager(64, -1);
-  if (IsSkipped()) return;
   StartWorkBuffers();
   StartList6();
   AddToList6("entry zero"_t);
@@ -151,7 +141,6 @@ TEST_F(ExpandedMemoryTest, ReleaseGivesUpAfterTwoHundredAttempts) {
   };
   for (const Case& c : cases) {
     BootWithManager(64, -1, {.release_failures = c.failures});
-    if (IsSkipped()) return;
     StartWorkBuffers();
     ASSERT_TRUE(EmsInUse);
     EXPECT_EQ(RunToStop([] { ReleaseEms(); }), c.exit_code) << c.failures;
@@ -166,7 +155,6 @@ TEST_F(ExpandedMemoryTest, ReleaseGivesUpAfterTwoHundredAttempts) {
 
 TEST_F(ExpandedMemoryTest, StopToolkitReleasesThePages) {
   BootWithManager(64, -1);
-  if (IsSkipped()) return;
   StartToolkit("1"_t, "T"_t, true, false);
   StartMemory();
   ASSERT_TRUE(EmsInUse);

@@ -177,6 +177,68 @@ TEST_F(DosConfinementTest, NothingIsWrittenOrFoundThroughALinkThatLeaves) {
   EXPECT_EQ(names, (std::vector<std::string>{"LONGFI~1.TXT", "FILE.TXT", "INLINK", "SUB"}));
 }
 
+TEST_F(DosConfinementTest, RandomPathsNeverResolveOutsideTheDrive) {
+  // Pieces that matter to the resolver, joined at random (a fixed seed: the same paths each run).
+  const std::vector<std::string> pieces = {"\\",
+                                           "/",
+                                           "..",
+                                           ".",
+                                           "...",
+                                           "C:",
+                                           "c:",
+                                           "Q:",
+                                           "OUT",
+                                           "out",
+                                           "OUTLINK.TXT",
+                                           "INLINK",
+                                           "SUB",
+                                           "A.TXT",
+                                           "DANGLING",
+                                           "*",
+                                           "?",
+                                           "~1",
+                                           "LONGFI~1.TXT",
+                                           "Long File Name.txt",
+                                           "outside",
+                                           "secret.txt",
+                                           " ",
+                                           "\x01",
+                                           "\xE9",
+                                           ":",
+                                           "tmp",
+                                           temp_.string().substr(1)};
+  const std::string root = Host("c");
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string path;
+    const int count = 1 + static_cast<int>(next() >> 16) % 8;
+    for (int i = 0; i < count; ++i) path += pieces[(next() >> 16) % pieces.size()];
+    const ShortText dos = Dos(path);
+    for (const NameForm form : {NameForm::kShort, NameForm::kLong}) {
+      ResolvedPath resolved;
+      if (ResolveDosPath(dos, form, true, resolved) != kDosOk || resolved.forbidden) continue;
+      ASSERT_TRUE(resolved.host_path == root || resolved.host_path.rfind(root + "/", 0) == 0)
+          << path << " -> " << resolved.host_path;
+      if (resolved.exists) {
+        char* real = realpath(resolved.host_path.c_str(), nullptr);
+        ASSERT_NE(real, nullptr) << path;
+        const std::string target = real;
+        free(real);
+        ASSERT_TRUE(target == root || target.rfind(root + "/", 0) == 0) << path << " -> " << target;
+      }
+    }
+    std::uint16_t handle = 0;
+    if (DosOpenFile(dos, 2, handle) == kDosOk) DosCloseFile(handle);
+    ShortText answer;
+    DosTrueName(dos, answer);
+    DosGetPathForm(dos, kPathFormLong, 0, answer);
+    DosSearchRecord record;
+    DosFindFirst(dos, 0x3F, record);
+  }
+  EXPECT_EQ(ReadHostFile("outside/secret.txt"), "secret");
+}
+
 TEST_F(DosPathsTest, TooLongAndMalformedPathsGiveErrorCodes) {
   BootDos();
   std::string deep = "C:";

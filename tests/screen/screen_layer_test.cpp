@@ -292,7 +292,6 @@ class NtBoxScreenTest : public ScreenLayerTest {
 };
 
 TEST_F(NtBoxScreenTest, CornerCellIsLeftAloneAndClearingWritesSpaces) {
-  if (!testing::DosAnswersTrueVersion()) GTEST_SKIP() << "the DOS kernel lacks the true version";
   ASSERT_TRUE(IsNtFamily());
   SetColours(4, 4);
   pc::ClearWindow();

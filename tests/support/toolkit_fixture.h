@@ -21,7 +21,6 @@
 #include "platform/pc/machine_config.h"
 #include "platform/pc/mouse_input.h"
 #include "platform/pc/pc_keys.h"
-#include "platform/pc/registers.h"
 #include "screen/toolkit_state.h"
 #include "text/cp437.h"
 
@@ -110,21 +109,6 @@ inline std::string Line80(const std::string& utf8) {
   }
   for (; count < 80; ++count) out += ' ';
   return out;
-}
-
-// Whether the DOS kernel answers the services the toolkit's start-up relies on: the interrupt
-// vector query (35h) and the true version (3306h).
-inline bool DosAnswersVectorQuery() {
-  pc::Registers r;
-  r.ax = 0x3567;
-  pc::Interrupt(0x21, r);
-  return r.es != 0;
-}
-inline bool DosAnswersTrueVersion() {
-  pc::Registers r;
-  r.ax = 0x3306;
-  pc::Interrupt(0x21, r);
-  return r.bl() != 0;
 }
 
 class ToolkitTest : public ::testing::Test {

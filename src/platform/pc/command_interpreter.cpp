@@ -153,7 +153,9 @@ ShortText InterpreterVersionLine() {
 
 std::uint8_t RunCommandInterpreter(const ShortText& tail) {
   ShortText line, command, output_path;
-  if (!CommandAfterSwitches(tail, line)) return 0;
+  // A command tail ends at its carriage return.
+  const int end = tail.Find('\r');
+  if (!CommandAfterSwitches(end == 0 ? tail : tail.Sub(1, end - 1), line)) return 0;
   bool append = false;
   Output output;
   if (!SplitRedirections(line, command, output_path, append)) {

@@ -25,6 +25,7 @@ void ResetDos(const MachineConfig& config) {
   ResetTextFiles();
   ResetExec();
   ForgetHostNames();
+  ResetDiskTransferArea();
   ResetDrives(config);
   ResetEnvironment(config);
 }

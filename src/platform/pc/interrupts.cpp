@@ -10,12 +10,6 @@
 
 namespace talmor::pc {
 
-// Until the DOS kernel defines DosInterrupt, this weak stand-in answers with the clock functions
-// only (the kernel routes functions 2Ah..2Dh to DosClockFunction as well).
-__attribute__((weak)) void DosInterrupt(Registers& registers) {
-  DosClockFunction(registers);
-}
-
 void Interrupt(std::uint8_t vector, Registers& registers) {
   switch (vector) {
     case 0x10:

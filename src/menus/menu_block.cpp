@@ -1,0 +1,22 @@
+#include "menus/menu_block.h"
+
+#include <algorithm>
+
+#include "screen/toolkit_state.h"
+
+namespace talmor {
+
+void SetMenuEntry(int entry, const ShortText& text) {
+  if (Menu.IsNull() || entry < 0 || entry >= kMenuEntries) return;
+  MenuEntry& e = MenuData().entries[entry];
+  e.length = static_cast<std::uint8_t>(std::min(text.Length(), kMenuEntryChars));
+  std::copy_n(text.Data(), e.length, e.chars);
+}
+
+ShortText MenuEntryText(int entry) {
+  if (Menu.IsNull() || entry < 0 || entry >= kMenuEntries) return {};
+  const MenuEntry& e = MenuData().entries[entry];
+  return ShortText(e.chars, std::min<int>(e.length, kMenuEntryChars));
+}
+
+}  // namespace talmor
