@@ -6,7 +6,6 @@
 #include "dos/path_forms.h"
 #include "dos/paths.h"
 #include "dos/system_inspection.h"
-#include "support/toolkit_fixture.h"
 
 namespace talmor {
 namespace {
@@ -18,7 +17,6 @@ class NtBoxTest : public testing::ConfinedDrives {
     config_.true_version_minor = 50;
     MakeDirectory('C', "A");
     Boot();
-    if (!testing::DosAnswersTrueVersion()) GTEST_SKIP() << "the DOS kernel lacks the true version";
   }
 };
 
