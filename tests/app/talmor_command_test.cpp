@@ -64,7 +64,7 @@ TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
   const Outcome o = Talmor("--headless --keys '' --dump both");
   EXPECT_EQ(o.exit_code, 0) << o.err;
   ASSERT_EQ(o.lines.size(), 50u);
-  EXPECT_NE(o.lines[10].find("TALMOR"), std::string::npos);
+  EXPECT_NE(o.lines[8].find("Menu principal"), std::string::npos);
   for (int i = 25; i < 50; ++i) EXPECT_EQ(o.lines[static_cast<std::size_t>(i)].size(), 160u);
 }
 
@@ -79,24 +79,32 @@ TEST_F(TalmorCommand, FirstScreenHasTheLegendAndTheNameLine) {
 }
 
 TEST_F(TalmorCommand, MonochromeAttributes) {
-  // The monochrome scheme draws everything in 07h; the mouse pointer inverts the cell (41, 13).
+  // The monochrome scheme draws everything in 07h but the main menu's hot letters (0Fh) and its
+  // selected first line (70h); the mouse pointer, at the bottom of the menu, inverts (41, 18).
   for (const bool mouse : {true, false}) {
     const Outcome o = Talmor(std::string("--headless --mono --keys '' --dump attr") +
                              (mouse ? "" : " --no-mouse"));
     EXPECT_EQ(o.exit_code, 0) << o.err;
     ASSERT_EQ(o.lines.size(), 25u);
     for (std::size_t row = 0; row < 25; ++row) {
+      const int line = static_cast<int>(row) + 1;
       std::string expected;
       for (int column = 1; column <= 80; ++column) {
-        expected += mouse && row == 12 && column == 41 ? "70" : "07";
+        const bool selected = line == 12 && column >= 35 && column <= 41;
+        const bool hot = (line == 13 || line == 14 || line == 16) && column == 35;
+        const bool pointer = mouse && line == 18 && column == 41;
+        expected += selected || pointer ? "70" : hot ? "0F" : "07";
       }
-      EXPECT_EQ(o.lines[row], expected) << "line " << row + 1 << (mouse ? "" : " without mouse");
+      EXPECT_EQ(o.lines[row], expected) << "line " << line << (mouse ? "" : " without mouse");
     }
   }
 }
 
 TEST_F(TalmorCommand, EscEndsTheProgram) {
-  const std::string script = Write("quit.txt", "# leave at once\nmouse 5 5 click L \"x\" Esc\n");
+  // Without a mouse the click goes nowhere and "x" is no line's letter; Esc asks whether to
+  // leave, and "o" says yes.
+  const std::string script =
+      Write("quit.txt", "# leave at once\nmouse 5 5 click L \"x\" Esc \"o\"\n");
   const Outcome o = Talmor("--headless --script '" + script + "' --dump text --no-mouse --mono");
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_EQ(o.lines.size(), 25u);

@@ -17,13 +17,15 @@ expect_terminal_restored() {
     fail "$how: alternate screen, mouse modes, cursor are '$flags', expected '0 0 0 0 1'"
 }
 
-# Ctrl+C is a key like any other, then Esc ends the program.
+# Ctrl+C is a key like any other, then Esc and "o" (yes, leave) end the program.
 start_talmor 80 25 screen-256color
 t send-keys -t "$PANE" C-c
 sleep 0.3
 kill -0 "$(talmor_pid)" 2>/dev/null || fail "Ctrl+C stopped talmor"
 expect_same_as_headless 16 "C-C"
 t send-keys -t "$PANE" Escape
+sleep 0.3
+t send-keys -t "$PANE" o
 expect_terminal_restored "Esc" 0
 
 # Stopped by a signal, talmor gives the terminal back; continued, it takes it and redraws.

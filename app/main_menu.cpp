@@ -1,0 +1,139 @@
+#include "main_menu.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "manual/help_entry.h"
+#include "menus/confirm.h"
+#include "menus/menu_block.h"
+#include "menus/menu_entry_points.h"
+#include "screen/mouse_layer.h"
+#include "screen/screen_layer.h"
+#include "screen/toolkit_state.h"
+#include "text/blanks.h"
+#include "text/short_text.h"
+
+namespace talmor {
+
+namespace {
+
+// The lines of the main menu, in their order (their numbers are the menu's codes).
+enum MainMenuLine : std::int16_t {
+  kSystemLine = 1,
+  kAboutLine = 2,
+  kManualLine = 3,
+  kSpacerLine = 4,
+  kQuitLine = 5,
+};
+constexpr std::uint8_t kMainMenuLines = 5;
+
+// A spacer: a line of two characters 255, neither shown nor reached by the arrows.
+const ShortText kSpacer = ShortText::FromBytes("\xFF\xFF");
+
+constexpr std::uint8_t kNoButtons = 0;
+constexpr std::uint8_t kYesNo = 2;
+constexpr std::uint8_t kRemembered = 10;
+constexpr std::int16_t kCentred = 0;
+constexpr std::int16_t kPlainText = -1;
+constexpr std::int16_t kYes = -1;
+
+// Every entry is blanked first, so that no byte of an earlier menu hides a line.
+void WriteMenu(const ShortText& title, std::initializer_list<ShortText> lines) {
+  for (int entry = 0; entry < kMenuEntries; ++entry) SetMenuEntry(entry, Spaces(kMenuEntryChars));
+  SetMenuEntry(0, title);
+  int entry = 1;
+  for (const ShortText& line : lines) SetMenuEntry(entry++, line);
+  for (; entry < kMenuEntries; ++entry) SetMenuEntry(entry, ShortText());
+}
+
+// A click that chose something must not act again on what comes next: the next box would take
+// the button still held for its own click.
+void WaitForButtonsUp() {
+  while (MouseButtons() != 0) {
+  }
+}
+
+void DrawMainMenuScreen() {
+  HidePointer();
+  NewScreen(3);
+  ShowPointer();
+}
+
+// The menu itself; gives the chosen line, 0 for Esc or a right click.
+std::int16_t ChooseFromMainMenu(std::int16_t initial) {
+  // The tilde gives one line of margin above and below the lines.
+  WriteMenu("Menu principal~"_t, {"Système"_t, "Informations"_t, "Manuel"_t, kSpacer, "Quitter"_t});
+  SetAllHelpKeys(ShortText());
+  HelpKeys[0] = "MENU PRINCIPAL"_t;
+  HelpKeys[kSystemLine] = "SYSTEME"_t;
+  HelpKeys[kAboutLine] = "INFORMATIONS"_t;
+  HelpKeys[kManualLine] = "MANUEL"_t;
+  HelpKeys[kQuitLine] = "QUITTER"_t;
+  const std::int16_t choice = RunBlockMenu(kMainMenuLines, kNoButtons, kCentred, kCentred, initial);
+  WaitForButtonsUp();
+  return choice;
+}
+
+// A remembered frame with plain lines in it, acknowledged on the bar of line 25.
+void ShowMessageFrame(const ShortText& title, std::initializer_list<ShortText> lines) {
+  WriteMenu(title, lines);
+  RunBlockMenuWithoutHelp(static_cast<std::uint8_t>(lines.size()), kRemembered, kCentred, kCentred,
+                          kPlainText);
+  Confirm(true);
+  WaitForButtonsUp();
+}
+
+void ShowAbout() {
+  ShowMessageFrame("Informations~@@"_t,
+                   {"TALMOR, version 1.0"_t, ""_t, "Boîte à outils pour programmes plein écran"_t,
+                    "en mode texte : 80 colonnes sur 25 lignes,"_t, "clavier et souris."_t});
+}
+
+void ShowSystem() {
+  ShowMessageFrame("Système~@@"_t, {"L'examen du système n'est pas encore disponible."_t});
+}
+
+void ShowManual() {
+  HidePointer();
+  ClearScreen();
+  ShowPointer();
+  HelpTopics();
+}
+
+bool ConfirmQuit() {
+  WriteMenu("Quitter~@"_t, {"Voulez-vous quitter TALMOR ?"_t});
+  // "Oui" (after the one line) is selected first, so that Enter confirms.
+  const bool yes = RunMenuWithoutHelp(1, kYesNo, kCentred, kCentred, 2, 0) == kYes;
+  WaitForButtonsUp();
+  return yes;
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  std::int16_t initial = kSystemLine;
+  for (;;) {
+    DrawMainMenuScreen();
+    const std::int16_t choice = ChooseFromMainMenu(initial);
+    if (choice > 0) initial = choice;
+    switch (choice) {
+      case kSystemLine:
+        ShowSystem();
+        break;
+      case kAboutLine:
+        ShowAbout();
+        break;
+      case kManualLine:
+        ShowManual();
+        break;
+      case kQuitLine:
+      case 0:
+        if (ConfirmQuit()) return;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace talmor

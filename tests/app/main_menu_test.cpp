@@ -1,0 +1,121 @@
+// The TALMOR main menu, run headless by keys and mouse.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "main_menu.h"
+#include "platform/frontends/headless/harness.h"
+#include "program.h"
+#include "screen/toolkit_state.h"
+
+namespace talmor {
+namespace {
+
+using headless::CompareAttributes;
+using headless::CompareText;
+
+headless::RunResult RunTalmorWith(const std::string& script, bool mouse) {
+  headless::RunOptions options;
+  options.script = script;
+  options.mouse = mouse;
+  return headless::RunProgram(options, [] {
+    ResetToolkitGlobals();
+    return RunTalmor();
+  });
+}
+
+// The menu's frame runs from (31, 9) to (50, 18), its lines from column 35: Système on row 12,
+// Informations 13, Manuel 14, Quitter 16 (after a spacer).
+TEST(MainMenuTest, MenuWithHotLettersAndTheFirstLineSelected) {
+  const auto run = RunTalmorWith("", false);
+  EXPECT_TRUE(run.script_used_up);
+  EXPECT_EQ(CompareText(run.final_screen, 9, 31,
+                        {"┌─Menu principal───┐", "│                  │", "│                  │",
+                         "│   Système        │", "│   Informations   │", "│   Manuel         │",
+                         "│                  │", "│   Quitter        │", "│                  │",
+                         "└──────────────────┘"}),
+            "");
+  EXPECT_EQ(
+      CompareAttributes(run.final_screen, 12, 31,
+                        {"....sssssss.........", "....h...............", "....h...............",
+                         "....................", "....h..............."},
+                        {{'.', 0x0F}, {'h', 0x0B}, {'s', 0x70}}),
+      "");
+}
+
+TEST(MainMenuTest, WaysToLeaveAndToStay) {
+  const struct {
+    const char* name;
+    const char* script;
+    bool mouse;
+    bool leaves;
+  } cases[] = {
+      {"Esc, then yes", R"(Esc "o")", false, true},
+      {"Esc, then Enter on Oui", "Esc Enter", false, true},
+      {"Esc, then no", R"(Esc "n")", false, false},
+      {"Esc twice", "Esc Esc", false, false},
+      {"the letter of Quitter", R"("q" Enter)", false, true},
+      {"Up wraps to Quitter over the spacer", "Up Enter Enter", false, true},
+      {"right click, then left click on Oui", "click R  mouse 31 15  click L", true, true},
+      {"left click on Quitter, then right click", "mouse 37 16  click L  click R", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = RunTalmorWith(c.script, c.mouse);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.script_used_up, !c.leaves);
+  }
+}
+
+TEST(MainMenuTest, QuitConfirmationBox) {
+  const auto run = RunTalmorWith("Esc dump", false);
+  EXPECT_EQ(
+      CompareText(run.dumps.at(0), 10, 24,
+                  {"┌─Quitter─────────────────────────┐", "│                                 │",
+                   "│                                 │", "│  Voulez-vous quitter TALMOR ?   │",
+                   "│                                 │", "│      Oui              Non       │",
+                   "│                                 │", "│                                 │",
+                   "└─────────────────────────────────┘"}),
+      "");
+  EXPECT_EQ(CompareAttributes(run.dumps.at(0), 15, 24, {".......sss..............h........."},
+                              {{'.', 0x0F}, {'h', 0x0B}, {'s', 0x70}}),
+            "")
+      << "Oui is selected first";
+}
+
+TEST(MainMenuTest, InformationsInARememberedFrameThenBackToTheMenu) {
+  // Hover and click with the mouse, acknowledged with a click on the bar.
+  const auto run = RunTalmorWith("mouse 38 13  click L  dump  click L  dump", true);
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(DialogRect, (ScreenRect{16, 8, 66, 18}));
+  EXPECT_EQ(CompareText(run.dumps[0], 8, 16,
+                        {"┌─Informations────────────────────────────────────┐",
+                         "│                                                 │",
+                         "│                                                 │",
+                         "│   TALMOR, version 1.0                           │",
+                         "│                                                 │",
+                         "│   Boîte à outils pour programmes plein écran    │",
+                         "│   en mode texte : 80 colonnes sur 25 lignes,    │",
+                         "│   clavier et souris.                            │",
+                         "│                                                 │",
+                         "│                                                 │",
+                         "└─────────────────────────────────────────────────┘"}),
+            "");
+  EXPECT_EQ(
+      CompareText(run.dumps[0], 25, 1, {std::string(36, ' ') + "Valider" + std::string(37, ' ')}),
+      "");
+  // Back in the menu, Informations is selected again.
+  EXPECT_EQ(CompareText(run.dumps[1], 13, 31, {"│   Informations   │"}), "");
+  EXPECT_EQ(CompareAttributes(run.dumps[1], 13, 35, {"ssssssssssss"}, {{'s', 0x70}}), "");
+}
+
+TEST(MainMenuTest, HelpKeyOfTheSelectedLine) {
+  const auto run = RunTalmorWith("Down  F1  dump  Esc  dump", false);
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0].TrimmedText(12), std::string(30, ' ') + "Aide : INFORMATIONS");
+  EXPECT_EQ(CompareText(run.dumps[1], 13, 31, {"│   Informations   │"}), "");
+}
+
+}  // namespace
+}  // namespace talmor
