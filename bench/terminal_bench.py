@@ -4,9 +4,11 @@
   bench/terminal_bench.py BUILD_DIR
 
 Each program runs on a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8):
-  idle      CPU time and wake-ups (context switches) over 10 seconds without input
+  idle      CPU time and wake-ups (context switches) over 10 seconds without input, TALMOR at
+            its main menu, the benchmark menu and dialog's menu side by side
   bytes     bytes written to the terminal for one selection move in a menu, against the fewest
-            the changed cells need (reported by bench_menu_move) and against dialog's menu
+            the changed cells need (reported by bench_menu_move; for TALMOR's main menu worked
+            out from headless dumps of the same moves) and against dialog's menu
   latency   time from a key written to the terminal until the redrawn screen has been written
             (the last byte of the answer), median and worst of 200 moves
   memory    peak resident memory (VmHWM)
@@ -119,6 +121,58 @@ def moves(programs):
     return sizes, latencies
 
 
+def headless_screens(talmor, keys):
+    """The screens (rows of (glyph, attribute)) of each dump of a headless run."""
+    import subprocess
+    out = subprocess.run([talmor, "--headless", "--dump", "both", "--keys", keys],
+                         capture_output=True, text=True, check=True).stdout.splitlines()
+    screens = []
+    for start in range(0, len(out) - 49, 50):
+        text, attrs = out[start:start + 25], out[start + 25:start + 50]
+        screens.append([[(text[r][c] if c < len(text[r]) else " ", int(attrs[r][2 * c:2 * c + 2], 16))
+                         for c in range(80)] for r in range(25)])
+    return screens
+
+
+def minimum_bytes(before, after):
+    """The fewest bytes an xterm with 16 colours needs to show the cells that changed: a cursor
+    move per run of changed cells, the colours that change along it, the glyphs."""
+    total = 0
+    for r in range(25):
+        previous, in_run = None, False
+        for c in range(80):
+            if before[r][c] == after[r][c]:
+                in_run = False
+                continue
+            if not in_run:
+                total += len(f"\x1b[{r + 1};{c + 1}H")
+            in_run = True
+            glyph, attr = after[r][c]
+            if attr != previous:
+                fg = previous is None or (attr & 0x0F) != (previous & 0x0F)
+                bg = previous is None or (attr & 0xF0) != (previous & 0xF0)
+                total += 3 + (2 if fg else 0) + (2 if bg else 0) + (1 if fg and bg else 0)
+                previous = attr
+            total += len(glyph.encode("utf-8"))
+    return total
+
+
+def talmor_main_menu(talmor):
+    """Bytes of MOVES selection moves (Down, Up, Down ...) in TALMOR's main menu, and the
+    minimum of a Down and of an Up there."""
+    program = PtyProgram([talmor])
+    program.read_answer(0.5)
+    sizes = []
+    for i in range(MOVES):
+        program.send(DOWN if i % 2 == 0 else UP)
+        answer, _ = program.read_answer()
+        sizes.append(len(answer))
+    program.finish(b"\x1b\r")
+    screens = headless_screens(talmor, "dump Down dump Up dump")
+    minimum = [minimum_bytes(screens[0], screens[1]), minimum_bytes(screens[1], screens[2])]
+    return sizes, minimum
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     menu = os.path.join(build, "bench_menu_move")
@@ -155,7 +209,7 @@ def main():
                if line.startswith("minimum ")]
     ratio = [s / m for s, m in zip(ours["sizes"], minimum) if m]
 
-    print(f"idle {IDLE_SECONDS} s, TALMOR at its first screen: {talmor_cpu:.2f} % of a core, "
+    print(f"idle {IDLE_SECONDS} s, TALMOR at its main menu: {talmor_cpu:.2f} % of a core, "
           f"{talmor_wakeups:.1f} wake-ups a second, peak memory {talmor_peak} kB")
     for r in (ours, theirs):
         print(f"{r['name']}: idle {r['cpu']:.2f} % of a core, {r['wakeups']:.1f} wake-ups a second; "
@@ -166,6 +220,11 @@ def main():
               f"worst {max(ratio):.3f} (minimum median {statistics.median(minimum)} bytes)")
     else:
         print("bench_menu_move reported no minimum")
+    main_sizes, main_minimum = talmor_main_menu(talmor)
+    print(f"TALMOR main menu: {statistics.median(main_sizes):.0f} bytes a move (median, "
+          f"worst {max(main_sizes)}); minimum {main_minimum[0]} (Down), {main_minimum[1]} (Up): "
+          f"ratio {statistics.median(main_sizes) / statistics.median(main_minimum):.3f}; "
+          f"against dialog's move {statistics.median(main_sizes) / theirs['bytes']:.2f}")
     print(f"talmor / dialog: bytes {ours['bytes'] / theirs['bytes']:.2f}, "
           f"latency median {ours['latency_median'] / theirs['latency_median']:.2f}, "
           f"worst {ours['latency_worst'] / theirs['latency_worst']:.2f}, "
