@@ -169,12 +169,13 @@ SubstAnswer SubstTarget(int drive) {
   if (g_subst_cache.letter == letter) return g_subst_cache.answer;
   g_subst_cache = {letter, {}};
 
+  // The listing program is looked for first: without it, no probe or output file is written.
+  const ShortText program = Plain(kSubstProgram);
+  if (!FileExists(FindProgram(program))) return g_subst_cache.answer;
+
   const int output_drive = FindWritableDrive(drive, 1000);
   if (output_drive == 0) return g_subst_cache.answer;
   const ShortText output = TemporaryOutputPath(output_drive);
-
-  const ShortText program = Plain(kSubstProgram);
-  if (!FileExists(FindProgram(program))) return g_subst_cache.answer;
   // The command names the program by its fixed name, never by the path found along "PATH":
   // nothing from the environment goes into a command.
   const ShortText interpreter = GetEnvironment(Plain(kInterpreterVariable));
