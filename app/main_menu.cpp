@@ -10,6 +10,7 @@
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
+#include "system_screen.h"
 #include "text/blanks.h"
 #include "text/short_text.h"
 
@@ -90,7 +91,8 @@ void ShowAbout() {
 }
 
 void ShowSystem() {
-  ShowMessageFrame("Système~@@"_t, {"L'examen du système n'est pas encore disponible."_t});
+  ShowSystemScreen();
+  WaitForButtonsUp();
 }
 
 void ShowManual() {
