@@ -82,6 +82,9 @@ class BoxDialogue {
     for (;;) {
       Redraw();
       Hover();
+      // The pointer's selection is drawn before the poll, which idles until the next input:
+      // otherwise the screen would show it only after the next event.
+      Redraw();
       const std::uint8_t buttons = MouseButtons();
       std::uint16_t key = buttons == kLeftButton    ? kEnter
                           : buttons == kRightButton ? kEsc

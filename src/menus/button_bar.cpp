@@ -81,12 +81,14 @@ std::uint8_t RunDoubleBar() {
   int highlighted = 1;
   int drawn = 0;
   std::uint16_t key = 0;
+  const auto redraw = [&] {
+    if (highlighted == drawn) return;
+    if (drawn > 0) WriteButton(columns[drawn - 1], labels[drawn - 1], false);
+    WriteButton(columns[highlighted - 1], labels[highlighted - 1], true);
+    drawn = highlighted;
+  };
   do {
-    if (highlighted != drawn) {
-      if (drawn > 0) WriteButton(columns[drawn - 1], labels[drawn - 1], false);
-      WriteButton(columns[highlighted - 1], labels[highlighted - 1], true);
-      drawn = highlighted;
-    }
+    redraw();
     for (int b = 1; b <= 2; ++b) {
       const MouseArea& a = areas[b - 1];
       if (PointerInBox(a.x1, a.y1, a.x2, a.y2)) {
@@ -94,6 +96,8 @@ std::uint8_t RunDoubleBar() {
         break;
       }
     }
+    // Drawn before the poll, which idles until the next input.
+    redraw();
     const std::uint8_t buttons = MouseButtons();
     if (buttons != 0) {
       WaitSeconds(PauseFactor() * kClickPause);

@@ -144,24 +144,26 @@ int FiveLineMenu(int style, int initial) {
 
 // The five lines sit at column 38, rows 10 to 14, of a frame from (36, 8) to (46, 16).
 TEST(BoxEngineTest, PointerOverALineWinsBackTheSelectionFromDown) {
-  const auto r = RunMenuScript(
-      "mouse 39 11  Down  dump  wait 0  dump  Enter", kFive, [] { return FiveLineMenu(0, 1); },
-      true);
-  ASSERT_EQ(r.code, 2);
-  ASSERT_EQ(r.run.dumps.size(), 3u);
-  // The pointer rests on (39, 11): its cell is left out of the comparison.
-  EXPECT_EQ(
-      CompareAttributes(r.run.dumps[0], 10, 36,
-                        {"..h........", "..h .......", "..sssss....", "..h........", "..h........"},
-                        kLegend),
-      "")
-      << "Down moved the selection to line 3";
-  EXPECT_EQ(
-      CompareAttributes(r.run.dumps[1], 10, 36,
-                        {"..h........", "..s ss.....", "..h........", "..h........", "..h........"},
-                        kLegend),
-      "")
-      << "the next turn gave it back to the line under the pointer";
+  // Down selects the next line, and the next turn gives the selection back to the line under
+  // the pointer before the program waits again: that is what the screen shows.
+  const auto on = RunMenuScript(
+      "mouse 39 11  Down  Down  dump  Enter", kFive, [] { return FiveLineMenu(0, 1); }, true);
+  EXPECT_EQ(on.code, 2);
+  // The pointer's own cell (39, 11) is left out of the comparison.
+  EXPECT_EQ(CompareAttributes(on.run.dumps.at(0), 10, 36,
+                              {
+                                  "..h........",
+                                  "..s ss.....",
+                                  "..h........",
+                                  "..h........",
+                                  "..h........",
+                              },
+                              kLegend),
+            "");
+  // With the pointer beside the lines, Down keeps its effect.
+  const auto beside = RunMenuScript(
+      "mouse 37 9  Down  Down  Enter", kFive, [] { return FiveLineMenu(0, 1); }, true);
+  EXPECT_EQ(beside.code, 3);
 }
 
 TEST(BoxEngineTest, MouseChoosesAndCancels) {
