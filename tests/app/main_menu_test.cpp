@@ -1,8 +1,12 @@
 // The TALMOR main menu, run headless by keys and mouse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "main_menu.h"
 #include "platform/frontends/headless/harness.h"
@@ -15,19 +19,37 @@ namespace {
 using headless::CompareAttributes;
 using headless::CompareText;
 
-headless::RunResult RunTalmorWith(const std::string& script, bool mouse) {
-  headless::RunOptions options;
-  options.script = script;
-  options.mouse = mouse;
-  return headless::RunProgram(options, [] {
-    ResetToolkitGlobals();
-    return RunTalmor();
-  });
-}
+// TALMOR on a PC whose only drive is a fresh temporary directory, so that nothing the program
+// does (the system screen runs commands into temporary files) reaches the host's files.
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "talmor-menu-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  headless::RunResult RunTalmorWith(const std::string& script, bool mouse) {
+    headless::RunOptions options;
+    options.script = script;
+    options.mouse = mouse;
+    options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
+    return headless::RunProgram(options, [] {
+      ResetToolkitGlobals();
+      return RunTalmor();
+    });
+  }
+
+  std::filesystem::path root_;
+};
 
 // The menu's frame runs from (31, 9) to (50, 18), its lines from column 35: Système on row 12,
 // Informations 13, Manuel 14, Quitter 16 (after a spacer).
-TEST(MainMenuTest, MenuWithHotLettersAndTheFirstLineSelected) {
+TEST_F(MainMenuTest, MenuWithHotLettersAndTheFirstLineSelected) {
   const auto run = RunTalmorWith("", false);
   EXPECT_TRUE(run.script_used_up);
   EXPECT_EQ(CompareText(run.final_screen, 9, 31,
@@ -44,7 +66,7 @@ TEST(MainMenuTest, MenuWithHotLettersAndTheFirstLineSelected) {
       "");
 }
 
-TEST(MainMenuTest, WaysToLeaveAndToStay) {
+TEST_F(MainMenuTest, WaysToLeaveAndToStay) {
   const struct {
     const char* name;
     const char* script;
@@ -68,7 +90,7 @@ TEST(MainMenuTest, WaysToLeaveAndToStay) {
   }
 }
 
-TEST(MainMenuTest, QuitConfirmationBox) {
+TEST_F(MainMenuTest, QuitConfirmationBox) {
   const auto run = RunTalmorWith("Esc dump", false);
   EXPECT_EQ(
       CompareText(run.dumps.at(0), 10, 24,
@@ -84,7 +106,7 @@ TEST(MainMenuTest, QuitConfirmationBox) {
       << "Oui is selected first";
 }
 
-TEST(MainMenuTest, InformationsInARememberedFrameThenBackToTheMenu) {
+TEST_F(MainMenuTest, InformationsInARememberedFrameThenBackToTheMenu) {
   // Hover and click with the mouse, acknowledged with a click on the bar.
   const auto run = RunTalmorWith("mouse 38 13  click L  dump  click L  dump", true);
   ASSERT_EQ(run.dumps.size(), 2u);
@@ -110,7 +132,16 @@ TEST(MainMenuTest, InformationsInARememberedFrameThenBackToTheMenu) {
   EXPECT_EQ(CompareAttributes(run.dumps[1], 13, 35, {"ssssssssssss"}, {{'s', 0x70}}), "");
 }
 
-TEST(MainMenuTest, HelpKeyOfTheSelectedLine) {
+TEST_F(MainMenuTest, SystemLineOpensTheSystemScreenThenBackToTheMenu) {
+  const auto run = RunTalmorWith("Enter  dump  Enter  dump", false);
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0].TrimmedText(3), std::string(36, ' ') + "Système");
+  EXPECT_EQ(run.dumps[0].TrimmedText(25), std::string(36, ' ') + "Valider");
+  EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Système        │"}), "");
+  EXPECT_EQ(CompareAttributes(run.dumps[1], 12, 35, {"sssssss"}, {{'s', 0x70}}), "");
+}
+
+TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {
   const auto run = RunTalmorWith("Down  F1  dump  Esc  dump", false);
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(run.dumps[0].TrimmedText(12), std::string(30, ' ') + "Aide : INFORMATIONS");
