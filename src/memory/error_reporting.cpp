@@ -5,6 +5,7 @@
 
 #include "dos/console_services.h"
 #include "dos/error_log.h"
+#include "dos/files.h"
 #include "platform/pc/console.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/memory.h"
@@ -129,7 +130,7 @@ ShortText IoErrorText(std::uint16_t code) {
 }
 
 std::uint16_t CheckIOResult(std::uint8_t kind) {
-  const std::uint16_t code = 0;  // the pending I/O result, from the DOS file services
+  const std::uint16_t code = TakeIoResult();
   if (code != 0) ShowError(static_cast<std::uint8_t>(kind + 2), false, IoErrorText(code));
   return code;
 }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dos/console_services.h"
+#include "dos/files.h"
 #include "platform/pc/console.h"
+#include "platform/pc/dos_text_files.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/memory.h"
@@ -194,6 +201,72 @@ TEST_F(ErrorReportingTest, IoErrorTexts) {
       {1234, "err dos n° 1234"_t},
   };
   for (const Case& c : cases) EXPECT_EQ(IoErrorText(c.code), c.text) << c.code;
+}
+
+TEST_F(ErrorReportingTest, MissingFileIsReportedOnAClearedScreen) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("talmor_io_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  pc::MachineConfig config;
+  pc::DriveConfig drive;
+  drive.letter = 'C';
+  drive.host_directory = dir.string();
+  config.drives = {drive};
+  BootWith(config);
+  ColourScheme = kDistinctScheme;
+  NameText = "PROG "_t;
+  VersionText = "1.0"_t;
+  PaintApplicationScreen();
+
+  pc::TextFile file;
+  pc::AssignText(file, "C:\\ABSENT.TXT"_t);
+  pc::ResetText(file);
+  SnapshotThenPress("Enter");
+  EXPECT_EQ(CheckIOResult(1), 2);
+  EXPECT_EQ(DosErrorCode, 2);
+  EXPECT_EQ(during_rows_[0], Line80("fichier non trouvé"));
+  EXPECT_EQ(during_line1_attributes_, std::string(80, 'e'));
+  for (int line = 2; line <= 24; ++line) EXPECT_EQ(during_rows_[line - 1], Line80("")) << line;
+  EXPECT_EQ(during_rows_[24], Line80(std::string(35, ' ') + "PROG 1.0"));
+  EXPECT_EQ(bells_during_, 1);
+  EXPECT_EQ(RowText(1), Line80(""));
+  EXPECT_EQ(RowAttributes(1, kLegend), std::string(80, 'n'));
+  for (int line = 2; line <= 24; ++line) EXPECT_EQ(RowText(line), Line80("")) << line;
+
+  // Nothing pending: nothing shown, nothing waited for.
+  const int polls = front_end_.polls;
+  EXPECT_EQ(CheckIOResult(1), 0);
+  EXPECT_EQ(DosErrorCode, 0);
+  EXPECT_EQ(front_end_.polls, polls);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ErrorReportingTest, LoggedReportIsAppendedToTheErrorLog) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("talmor_log_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  pc::MachineConfig config;
+  pc::DriveConfig drive;
+  drive.letter = 'C';
+  drive.host_directory = dir.string();
+  config.drives = {drive};
+  config.clock_start = pc::DateTime{2026, 3, 1, 10, 20, 30};
+  BootWith(config);
+  ProgramName = "PROG"_t;
+  for (const char* message : {"premier", "second"}) {
+    front_end_.script.push_back([] { testing::PressKey("Enter"); });
+    ShowError(1, true, ShortText::FromUtf8(message));
+  }
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    log.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(entry.path().filename().string().substr(0, 5), "PROG.");
+  }
+  const std::string a_grave = "\x85";  // à in code page 437
+  EXPECT_EQ(log, "01/03/2026 " + a_grave + " 10:20:30: premier\r\n" + "01/03/2026 " + a_grave +
+                     " 10:20:30: second\r\n");
+  std::filesystem::remove_all(dir);
 }
 
 class CheckMemoryTest : public ErrorReportingTest {
