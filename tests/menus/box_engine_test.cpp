@@ -166,6 +166,29 @@ TEST(BoxEngineTest, PointerOverALineWinsBackTheSelectionFromDown) {
   EXPECT_EQ(beside.code, 3);
 }
 
+TEST(BoxEngineTest, PointerStartsAtTheBottomAndStaysInTheBoxUntilItCloses) {
+  std::uint16_t x = 1;
+  std::uint16_t y = 1;
+  const auto r = RunMenuScript(
+      "dump  mouse 1 1  dump  Enter", kThreeLines,
+      [&] {
+        const int code = RunMenu(3, 0, 0, 0, 1, 2);
+        MovePointer(0, 0);
+        x = PointerX();
+        y = PointerY();
+        return code;
+      },
+      true);
+  ASSERT_EQ(r.code, 1);
+  // The pointer inverts its cell: first on the bottom line below the middle, (41, 16), then,
+  // sent to the screen's corner, held at the box's top-left cell (28, 10).
+  const std::map<char, std::uint8_t> pointer = {{'.', 0x0F}, {'p', 0x70}};
+  EXPECT_EQ(CompareAttributes(r.run.dumps.at(0), 16, 39, {"..p.."}, pointer), "");
+  EXPECT_EQ(CompareAttributes(r.run.dumps.at(1), 10, 27, {".p.."}, pointer), "");
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0) << "the whole screen is the pointer's again";
+}
+
 TEST(BoxEngineTest, MouseChoosesAndCancels) {
   // With buttons the frame runs from (30, 8) to (52, 18): lines at column 38 of rows 10 to 14,
   // "Valider" at column 32 and "Annuler" at column 43 of row 16.

@@ -8,6 +8,7 @@
 #include "menus/confirm.h"
 #include "menus/menu_run.h"
 #include "platform/pc/console.h"
+#include "screen/mouse_layer.h"
 #include "screen/screen_image.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
@@ -96,6 +97,26 @@ TEST(ButtonBarTest, PointerOverAnnulerHighlightsIt) {
   ASSERT_EQ(r.code, 0);
   // The pointer's own cell (45) is left out.
   EXPECT_EQ(CompareAttributes(r.run.dumps.at(0), 25, 33, {".h.......sss sss."}, kLegend), "");
+}
+
+TEST(ButtonBarTest, PointerStaysOnTheBarAfterwards) {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  const auto r = RunMenuScript(
+      "mouse 1 1  dump  Enter", kNoMenu,
+      [&] {
+        const int result = RunButtonBar(false);
+        MovePointer(0, 0);
+        x = PointerX();
+        y = PointerY();
+        return result;
+      },
+      true);
+  ASSERT_EQ(r.code, 0);
+  // Held at the bar's first column, on "V" of the selected Valider (70h inverted to 07h).
+  EXPECT_EQ(r.run.dumps.at(0).Attr(25, 34), 0x07);
+  EXPECT_EQ(x, 264);
+  EXPECT_EQ(y, 192);
 }
 
 TEST(ButtonBarTest, PausesFollowThePauseFactor) {
