@@ -67,7 +67,13 @@ ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::st
     }
     return true;
   };
-  drain(300);
+  // Type nothing before the child has taken the terminal (raw modes, alternate screen): on a
+  // loaded machine that can take much longer than usual, and bytes typed earlier would meet the
+  // terminal's cooked modes.
+  for (int i = 0; i < 500 && run.output.find("\x1B[?1049h") == std::string::npos; ++i) {
+    if (!drain(20)) break;
+  }
+  drain(100);
   for (const std::string& bytes : typed) {
     (void)!write(master, bytes.data(), bytes.size());
     drain(150);
