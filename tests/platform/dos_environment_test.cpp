@@ -48,8 +48,9 @@ TEST_F(DosTest, HostVariablesWithThePathInDosForm) {
     config.drives.push_back(DriveConfig{'D', Host("d"), true, ""});
     config.environment = {{"Extra", "1"}, {"TALMORMIXEDCASE", "override"}};
   });
-  EXPECT_EQ(Variable("PATH"), "C:\\BIN;C:\\LONGDI~1;D:\\");
-  EXPECT_EQ(Variable("COMSPEC"), "C:\\COMMAND.COM");
+  // The system drive's root comes last.
+  EXPECT_EQ(Variable("PATH"), "C:\\BIN;C:\\LONGDI~1;D:\\;Z:\\");
+  EXPECT_EQ(Variable("COMSPEC"), "Z:\\COMMAND.COM");
   EXPECT_EQ(Variable("EXTRA"), "1");
   EXPECT_EQ(Variable("TALMORMIXEDCASE"), "override");
   EXPECT_EQ(Variable("TalmorMixedCase"), "<unset>");  // names are upper case, compared exactly
@@ -70,7 +71,7 @@ TEST_F(DosTest, WithoutInheritanceOnlyTheConfigurationCounts) {
     config.current_drive = 'C';
   });
   EXPECT_EQ(Variable("TALMOR_STRAY"), "<unset>");
-  EXPECT_EQ(Variable("PATH"), "C:\\DOS;;D:\\BIN");
+  EXPECT_EQ(Variable("PATH"), "C:\\DOS;;D:\\BIN");  // the configuration's, whole
   EXPECT_EQ(Variable("SYSTEMROOT"), "C:\\WINDOWS");
   ASSERT_EQ(DosEnvironment().size(), 3u);
   EXPECT_EQ(DosEnvironment()[0].first, "COMSPEC");

@@ -3,6 +3,7 @@
 #include "platform/dos_test_support.h"
 #include "platform/pc/command_interpreter.h"
 #include "platform/pc/display.h"
+#include "platform/pc/dos_environment.h"
 #include "platform/pc/dos_exec.h"
 
 namespace talmor::testing {
@@ -27,7 +28,9 @@ class DosExecTest : public DosTest {
 
   // Runs the interpreter through COMSPEC's path and gives the exit code.
   int Run(const std::string& tail) {
-    EXPECT_EQ(DosExecute(Dos("C:\\COMMAND.COM"), Dos(tail)), 0) << tail;
+    ShortText comspec;
+    EXPECT_TRUE(DosGetEnvironmentVariable(Dos("COMSPEC"), comspec));
+    EXPECT_EQ(DosExecute(comspec, Dos(tail)), 0) << tail;
     return DosChildExitCode();
   }
 };

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -21,7 +19,7 @@ class DosFilesTest : public DosTest {
     WriteHostFile("c/sub/a.txt", "a");
     WriteHostFile("c/locked.txt", "locked");
     WriteHostFile("c/.profile", "hidden");
-    // Running as root, access() grants everything: the configuration makes the file read-only.
+    // The configuration makes the file read-only (dos_permissions_test.cpp has the other ways).
     BootDos([&](MachineConfig& config) { config.read_only_host_paths = {Host("c/locked.txt")}; });
   }
 
@@ -206,16 +204,13 @@ TEST_F(DosFilesTest, AttributesShowTheHostPermissions) {
 }
 
 TEST_F(DosFilesTest, TheReadOnlyBitTakesAwayWriting) {
-  // Without root's privileges the host's permissions decide; as root only the configured list
-  // does, so this checks the DOS side of the bit.
+  // The bit takes the host's write permission bits away, whoever runs.
   ASSERT_EQ(DosSetAttributes(Dos("C:\\FILE.TXT"), kAttributeReadOnly), 0);
   std::uint16_t attributes = 0;
   DosGetAttributes(Dos("C:\\FILE.TXT"), attributes);
   std::uint16_t handle = 0;
-  if (geteuid() != 0) {
-    EXPECT_EQ(attributes, 0x21);
-    EXPECT_EQ(DosOpenFile(Dos("C:\\FILE.TXT"), 2, handle), kDosAccessDenied);
-  }
+  EXPECT_EQ(attributes, 0x21);
+  EXPECT_EQ(DosOpenFile(Dos("C:\\FILE.TXT"), 2, handle), kDosAccessDenied);
   ASSERT_EQ(DosSetAttributes(Dos("C:\\FILE.TXT"), kAttributeArchive), 0);
   DosGetAttributes(Dos("C:\\FILE.TXT"), attributes);
   EXPECT_EQ(attributes, 0x20);

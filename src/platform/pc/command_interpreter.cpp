@@ -151,6 +151,10 @@ ShortText InterpreterVersionLine() {
   return ShortText::FromBytes("TALMOR PC version 1.0. Reported DOS version 5.00.");
 }
 
+std::uint8_t RunInterpreterCommand(const ShortText& command_line) {
+  return RunCommand(command_line, Output());
+}
+
 std::uint8_t RunCommandInterpreter(const ShortText& tail) {
   ShortText line, command, output_path;
   // A command tail ends at its carriage return.

@@ -11,6 +11,7 @@
 #include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
+#include "platform/pc/dos_system_drive.h"
 
 namespace talmor::pc {
 
@@ -18,7 +19,9 @@ namespace {
 
 std::vector<DosDrive> g_drives;  // in letter order
 char g_current_drive = 'C';
-std::vector<std::string> g_read_only_paths;  // resolved host paths
+std::vector<std::string> g_read_only_paths;        // resolved host paths
+std::vector<std::string> g_write_protected_paths;  // resolved host paths
+char g_system_drive = 0;
 
 // The longest current directory DOS keeps: 64 characters after "C:\".
 constexpr int kMaxCurrentDirectory = 64;
@@ -64,6 +67,37 @@ bool UnderRoot(const std::string& root, const std::string& path) {
   if (root == "/" || path == root) return true;
   return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
          path[root.size()] == '/';
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& host_path) {
+  if (list.empty()) return false;
+  const std::string real = RealPath(host_path);
+  return std::find(list.begin(), list.end(), real) != list.end();
+}
+
+std::vector<std::string> ResolvedList(const std::vector<std::string>& paths) {
+  std::vector<std::string> list;
+  for (const std::string& path : paths) {
+    const std::string real = RealPath(path);
+    list.push_back(real.empty() ? path : real);
+  }
+  return list;
+}
+
+// Z:, or the highest letter no configured drive or substituted drive asks for.
+char ChooseSystemDrive(const MachineConfig& config) {
+  for (char letter = 'Z'; letter >= 'A'; --letter) {
+    const auto asks = [&](char wanted) {
+      return DosUpper(static_cast<std::uint8_t>(wanted)) == static_cast<std::uint8_t>(letter);
+    };
+    if (config.drives.empty() && letter == 'C') continue;  // the host file system
+    if (std::none_of(config.drives.begin(), config.drives.end(),
+                     [&](const DriveConfig& d) { return asks(d.letter); }) &&
+        std::none_of(config.substs.begin(), config.substs.end(),
+                     [&](const SubstConfig& s) { return asks(s.letter); }))
+      return letter;
+  }
+  return 0;
 }
 
 void AddDrive(DosDrive drive) {
@@ -130,6 +164,13 @@ DosDiskSpace DosGetDiskSpace(std::uint8_t drive) {
   DosDiskSpace space;
   const DosDrive* found = DriveOfNumber(drive);
   if (found == nullptr) return space;
+  if (found->system) {
+    space.bytes_per_sector = 512;
+    space.sectors_per_cluster = 1;
+    space.total_clusters = kSystemDriveClusters;
+    space.free_clusters = 0;
+    return space;
+  }
   struct statvfs vfs {};
   std::uint64_t total = 0, free = 0;
   if (statvfs(found->root.c_str(), &vfs) == 0) {
@@ -169,7 +210,7 @@ bool HostPathToDos(const std::string& host_path, ShortText& dos_path) {
   if (real.empty()) return false;
   const DosDrive* best = nullptr;
   for (const DosDrive& drive : g_drives)
-    if (drive.subst_of == 0 && UnderRoot(drive.root, real) &&
+    if (drive.subst_of == 0 && !drive.system && UnderRoot(drive.root, real) &&
         (best == nullptr || drive.root.size() > best->root.size()))
       best = &drive;
   if (best == nullptr) return false;
@@ -187,20 +228,25 @@ bool HostPathToDos(const std::string& host_path, ShortText& dos_path) {
 }
 
 bool HostPathReadOnly(const std::string& host_path) {
+  struct stat st {};
+  if (stat(host_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0)
+    return true;
+  return Listed(g_read_only_paths, host_path);
+}
+
+bool HostRefusesWriting(const std::string& host_path) {
   if (access(host_path.c_str(), W_OK) != 0) return true;
-  if (g_read_only_paths.empty()) return false;
-  const std::string real = RealPath(host_path);
-  return std::find(g_read_only_paths.begin(), g_read_only_paths.end(), real) !=
-         g_read_only_paths.end();
+  return Listed(g_write_protected_paths, host_path);
+}
+
+char SystemDriveLetter() {
+  return g_system_drive;
 }
 
 void ResetDrives(const MachineConfig& config) {
   g_drives.clear();
-  g_read_only_paths.clear();
-  for (const std::string& path : config.read_only_host_paths) {
-    const std::string real = RealPath(path);
-    g_read_only_paths.push_back(real.empty() ? path : real);
-  }
+  g_read_only_paths = ResolvedList(config.read_only_host_paths);
+  g_write_protected_paths = ResolvedList(config.write_protected_host_paths);
 
   if (config.drives.empty()) {
     DosDrive host;
@@ -232,7 +278,7 @@ void ResetDrives(const MachineConfig& config) {
     ResolvedPath target;
     if (ResolveDosPath(ShortText::FromUtf8(subst.target), NameForm::kLong, false, target) !=
             kDosOk ||
-        !target.exists || !target.directory)
+        !target.exists || !target.directory || target.system_drive)
       continue;
     DosDrive drive;
     drive.letter = letter;
@@ -246,6 +292,14 @@ void ResetDrives(const MachineConfig& config) {
     drive.subst_long_path.insert(drive.subst_long_path.end(), target.long_names.begin(),
                                  target.long_names.end());
     AddDrive(std::move(drive));
+  }
+
+  g_system_drive = ChooseSystemDrive(config);
+  if (g_system_drive != 0) {
+    DosDrive system;
+    system.letter = g_system_drive;
+    system.system = true;
+    AddDrive(std::move(system));
   }
 
   g_current_drive = 'C';

@@ -4,9 +4,20 @@
 // refused. A substituted drive stands for a directory of another drive (and is confined as that
 // drive is).
 //
-// Permissions: a host file the user may not write (access(W_OK) fails, or the configuration
-// names it in read_only_host_paths) has the read-only attribute; DOS may open it for reading
-// only, and creating over it or deleting it is refused with error 5.
+// The system drive (dos_system_drive.h) is Z:, or the highest letter the configured drives and
+// substituted drives leave free; a configured drive Z: keeps its letter. It has no host
+// directory.
+//
+// Permissions, as DOS shows a host file:
+// - Read-only (attribute 01h): the host file has no write permission bit at all (mode & 0222 is
+//   0: the user made it read-only), or the configuration lists it in read_only_host_paths. DOS
+//   opens it with access 0 only; access 1 or 2, creating over it, deleting it and appending to
+//   it give error 5.
+// - Not read-only, but the host does not let this user write it (access(W_OK) fails, as for a
+//   file of another user with mode 0644; or the configuration lists it in
+//   write_protected_host_paths, which tests running as root use): it opens with access 0 and 2
+//   (for reading on the host; the handle remembers it, and a write or truncation through it
+//   gives error 5), while access 1, creating over it and deleting it give error 5.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +39,7 @@ struct DosDrive {
   char subst_of = 0;
   std::vector<ShortText> subst_short_path;
   std::vector<ShortText> subst_long_path;
+  bool system = false;  // the system drive: no host directory (root and jail are empty)
 };
 
 // Drive numbers as DOS counts them in most calls: 0 = the current drive, 1 = A, 2 = B ...
@@ -53,6 +65,7 @@ DosError DosChangeDirectory(const ShortText& path);
 
 // 36h: disk space of a drive (0 = current, 1 = A ...), from the host's real figures, clamped
 // to what the 16-bit answer holds (at most 2 GB: the product stays a positive 32-bit number).
+// The system drive has a small fixed size and no free space.
 struct DosDiskSpace {
   std::uint16_t sectors_per_cluster = 0xFFFF;  // FFFFh: the drive does not exist
   std::uint16_t free_clusters = 0;
@@ -74,6 +87,11 @@ bool HostPathToDos(const std::string& host_path, ShortText& dos_path);
 
 // True when DOS shows the host file as read-only (see the permissions above).
 bool HostPathReadOnly(const std::string& host_path);
+// True when the host does not let this user write the file (see the permissions above).
+bool HostRefusesWriting(const std::string& host_path);
+
+// The letter of the system drive, 0 when every letter is taken.
+char SystemDriveLetter();
 
 // Kernel: builds the drive table from the configuration.
 void ResetDrives(const MachineConfig& config);

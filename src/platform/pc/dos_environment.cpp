@@ -115,10 +115,21 @@ void ResetEnvironment(const MachineConfig& config) {
       g_environment.emplace_back(name, name == "PATH" ? DosSearchPath(value) : ToDos(value));
     }
   }
-  std::string comspec(1, CurrentDriveLetter());
+  // The interpreter and the search path's last entry are on the system drive (without one, the
+  // interpreter is named on the boot drive, where program execution still knows it).
+  const char system = SystemDriveLetter();
+  std::string comspec(1, system != 0 ? system : CurrentDriveLetter());
   comspec += ":\\";
   comspec += kInterpreterName;
   Set("COMSPEC", comspec);
+  if (system != 0) {
+    const auto host = std::find_if(g_environment.begin(), g_environment.end(),
+                                   [](const EnvironmentVariable& v) { return v.first == "PATH"; });
+    std::string path = host != g_environment.end() ? host->second : std::string();
+    if (!path.empty() && path.back() != ';') path.push_back(';');
+    path += std::string(1, system) + ":\\";
+    Set("PATH", path);
+  }
   for (const auto& [name, value] : config.environment) Set(Upper(ToDos(name)), ToDos(value));
   g_program_path = ProgramPath(config.program_host_path);
 }

@@ -1,9 +1,10 @@
 // The environment of the running program: the host's variables (when the configuration inherits
 // them) with their names in upper case and their values in code page 437, then the
 // configuration's own variables, which add or override. PATH is shown in DOS form: each host
-// directory becomes its path on a mapped drive, and a directory no drive holds is dropped.
-// COMSPEC names the built-in command interpreter ("C:\COMMAND.COM" on the boot drive), which
-// program execution recognises; it need not exist as a host file.
+// directory becomes its path on a mapped drive, and a directory no drive holds is dropped; the
+// system drive's root comes last ("...;Z:\", or "Z:\" alone without a host PATH). COMSPEC
+// names the built-in command interpreter on the system drive ("Z:\COMMAND.COM"), which program
+// execution recognises. A PATH or COMSPEC of the configuration replaces these values whole.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "platform/pc/dos_environment.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
+#include "platform/pc/dos_system_drive.h"
 
 namespace talmor::pc {
 
@@ -35,6 +36,14 @@ DosError DosExecute(const ShortText& program, const ShortText& tail) {
   }
   ResolvedPath resolved;
   const DosError error = ResolveDosPath(program, NameForm::kShort, false, resolved);
+  if (error == kDosOk && resolved.system_drive && resolved.exists && !resolved.IsRoot() &&
+      resolved.short_names.back() == ShortText::FromBytes(kSubstProgramName)) {
+    // The tail of a program starts with its blank and ends at its carriage return.
+    const int end = tail.Find('\r');
+    g_exit_code = RunInterpreterCommand(ShortText::FromBytes("SUBST") +
+                                        (end == 0 ? tail : tail.Sub(1, end - 1)));
+    return kDosOk;
+  }
   if (error == kDosPathNotFound || (error == kDosOk && !resolved.parent_exists))
     return kDosPathNotFound;
   return kDosFileNotFound;

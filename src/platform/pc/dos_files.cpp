@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -11,6 +12,7 @@
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
+#include "platform/pc/dos_system_drive.h"
 
 namespace talmor::pc {
 
@@ -20,9 +22,13 @@ constexpr std::uint16_t kFirstFileHandle = 5;
 
 struct Handle {
   bool open = false;
-  int fd = -1;  // -1 for a device
+  int fd = -1;  // -1 for a device or a file of the system drive
   std::uint8_t access = kOpenReadWrite;
   std::uint32_t position = 0;
+  // False when the host file was opened for reading only (the host refuses writing it) or the
+  // handle is a system file's: then writing and truncating give error 5.
+  bool writable = true;
+  const SystemFile* system_file = nullptr;
 };
 
 std::array<Handle, kDosHandleCount> g_handles;
@@ -54,13 +60,14 @@ Handle* OpenHandle(std::uint16_t handle) {
   return &g_handles[handle];
 }
 
-DosError Install(int fd, std::uint8_t access, std::uint16_t& handle) {
+DosError Install(int fd, std::uint8_t access, bool writable, const SystemFile* system_file,
+                 std::uint16_t& handle) {
   const int slot = FreeHandle();
   if (slot < 0) {
-    close(fd);
+    if (fd >= 0) close(fd);
     return kDosTooManyOpenFiles;
   }
-  g_handles[static_cast<std::size_t>(slot)] = Handle{true, fd, access, 0};
+  g_handles[static_cast<std::size_t>(slot)] = Handle{true, fd, access, 0, writable, system_file};
   handle = static_cast<std::uint16_t>(slot);
   return kDosOk;
 }
@@ -82,12 +89,25 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved)) return error;
   if (const DosError error = CheckFilePath(resolved)) return error;
   if (!resolved.exists) return kDosFileNotFound;
+  if (resolved.system_drive) {
+    if (access == kOpenWrite) return kDosAccessDenied;
+    return Install(-1, access, false, FindSystemFile(resolved.short_names.back()), handle);
+  }
+  // See the permissions in dos_drives.h: read-only refuses every access but 0; a file the host
+  // does not let us write opens for reading with access 0 or 2.
   if (access != kOpenRead && HostPathReadOnly(resolved.host_path)) return kDosAccessDenied;
+  bool writable = access != kOpenRead && !HostRefusesWriting(resolved.host_path);
+  if (access == kOpenWrite && !writable) return kDosAccessDenied;
   if (FreeHandle() < 0) return kDosTooManyOpenFiles;
-  const int flags = access == kOpenRead ? O_RDONLY : access == kOpenWrite ? O_WRONLY : O_RDWR;
-  const int fd = open(resolved.host_path.c_str(), flags | O_CLOEXEC);
+  const int flags = !writable ? O_RDONLY : access == kOpenWrite ? O_WRONLY : O_RDWR;
+  int fd = open(resolved.host_path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0 && access == kOpenReadWrite &&
+      (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+    writable = false;  // the host refused writing after all (a read-only mount ...)
+    fd = open(resolved.host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return HostError(errno);
-  return Install(fd, access, handle);
+  return Install(fd, access, writable, nullptr, handle);
 }
 
 DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std::uint16_t& handle) {
@@ -95,11 +115,14 @@ DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std:
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
     return HasWildcards(path) ? kDosPathNotFound : error;
   if (const DosError error = CheckFilePath(resolved)) return error;
-  if (resolved.exists && HostPathReadOnly(resolved.host_path)) return kDosAccessDenied;
+  if (resolved.system_drive) return kDosAccessDenied;  // a write-protected disk
+  if (resolved.exists &&
+      (HostPathReadOnly(resolved.host_path) || HostRefusesWriting(resolved.host_path)))
+    return kDosAccessDenied;
   if (FreeHandle() < 0) return kDosTooManyOpenFiles;
   const int fd = open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return HostError(errno);
-  return Install(fd, kOpenReadWrite, handle);
+  return Install(fd, kOpenReadWrite, true, nullptr, handle);
 }
 
 DosError DosCloseFile(std::uint16_t handle) {
@@ -115,6 +138,14 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
   Handle* open_handle = OpenHandle(handle);
   if (open_handle == nullptr) return kDosInvalidHandle;
   if (open_handle->access == kOpenWrite) return kDosAccessDenied;
+  if (const SystemFile* file = open_handle->system_file) {
+    const std::size_t size = file->content.size();
+    const std::size_t at = std::min<std::size_t>(open_handle->position, size);
+    done = static_cast<std::uint16_t>(std::min<std::size_t>(count, size - at));
+    file->content.copy(static_cast<char*>(buffer), done, at);
+    open_handle->position += done;
+    return kDosOk;
+  }
   if (open_handle->fd < 0 || count == 0) return kDosOk;
   std::uint16_t total = 0;
   while (total < count) {
@@ -135,7 +166,7 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
   done = 0;
   Handle* open_handle = OpenHandle(handle);
   if (open_handle == nullptr) return kDosInvalidHandle;
-  if (open_handle->access == kOpenRead) return kDosAccessDenied;
+  if (open_handle->access == kOpenRead || !open_handle->writable) return kDosAccessDenied;
   if (open_handle->fd < 0) {
     // Standard output and error are the console; the auxiliary and printer devices take all.
     if (handle == 1 || handle == 2)
@@ -168,6 +199,8 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
   if (origin > 2) return kDosInvalidFunction;
   std::int64_t base = 0;
   if (origin == 1) base = open_handle->position;
+  if (origin == 2 && open_handle->system_file != nullptr)
+    base = static_cast<std::int64_t>(open_handle->system_file->content.size());
   if (origin == 2 && open_handle->fd >= 0) {
     struct stat st {};
     if (fstat(open_handle->fd, &st) != 0) return kDosAccessDenied;
@@ -180,12 +213,17 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
   return kDosOk;
 }
 
+bool DosHandleWritable(std::uint16_t handle) {
+  const Handle* open_handle = OpenHandle(handle);
+  return open_handle != nullptr && open_handle->access != kOpenRead && open_handle->writable;
+}
+
 void ResetFileHandles() {
   for (Handle& handle : g_handles)
     if (handle.open && handle.fd >= 0) close(handle.fd);
   g_handles = {};
   for (std::uint16_t device = 0; device < kFirstFileHandle; ++device)
-    g_handles[device] = Handle{true, -1, kOpenReadWrite, 0};
+    g_handles[device] = Handle{true, -1, kOpenReadWrite, 0, true, nullptr};
 }
 
 }  // namespace talmor::pc

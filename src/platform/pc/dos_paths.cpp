@@ -8,6 +8,7 @@
 #include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
+#include "platform/pc/dos_system_drive.h"
 
 namespace talmor::pc {
 
@@ -47,6 +48,17 @@ ShortText JoinDos(char drive, const std::vector<ShortText>& prefix,
       path.Append(name);
     }
   return path;
+}
+
+// The system drive's root as a directory listing; its files have no host names.
+const std::vector<HostEntry>& SystemDriveEntries() {
+  static const std::vector<HostEntry> entries = [] {
+    std::vector<HostEntry> list;
+    for (const SystemFile& file : SystemFiles())
+      list.push_back(HostEntry{std::string(), file.name, file.name});
+    return list;
+  }();
+  return entries;
 }
 
 }  // namespace
@@ -103,6 +115,7 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
   resolved.true_short_prefix = drive->subst_short_path;
   resolved.true_long_prefix = drive->subst_long_path;
   resolved.host_path = drive->root;
+  resolved.system_drive = drive->system;
   resolved.exists = true;
   resolved.directory = true;
   resolved.parent_exists = true;
@@ -122,10 +135,20 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
     const HostEntry* entry = nullptr;
     const bool parent_is_directory = resolved.exists && resolved.directory && !resolved.forbidden;
     if (last) resolved.parent_exists = parent_is_directory;
-    if (parent_is_directory && !pattern && ListHostDirectory(resolved.host_path, entries)) {
+    if (parent_is_directory && !pattern && drive->system) {
+      entry = FindHostEntry(SystemDriveEntries(), long_name);
+      if (entry == nullptr && form == NameForm::kShort && cut_ok)
+        entry = FindHostEntry(SystemDriveEntries(), cut);
+    } else if (parent_is_directory && !pattern && ListHostDirectory(resolved.host_path, entries)) {
       entry = FindHostEntry(entries, long_name);
       if (entry == nullptr && form == NameForm::kShort && cut_ok)
         entry = FindHostEntry(entries, cut);
+    }
+    if (entry != nullptr && drive->system) {  // a file of the system drive's root
+      resolved.short_names.push_back(entry->short_name);
+      resolved.long_names.push_back(entry->long_name);
+      resolved.directory = false;
+      continue;
     }
     if (entry != nullptr) {
       const std::string host_path = JoinHostPath(resolved.host_path, entry->host_name);
@@ -141,8 +164,9 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
     if (form == NameForm::kShort && !cut_ok) return bad_name;
     resolved.short_names.push_back(DosUpper(cut_ok ? cut : long_name));
     resolved.long_names.push_back(long_name);
-    resolved.host_path =
-        JoinHostPath(resolved.host_path, DosNameToHost(form == NameForm::kShort ? cut : long_name));
+    if (!drive->system)
+      resolved.host_path = JoinHostPath(resolved.host_path,
+                                        DosNameToHost(form == NameForm::kShort ? cut : long_name));
     resolved.exists = false;
     resolved.directory = false;
     resolved.wildcards = pattern;

@@ -30,7 +30,10 @@ struct ResolvedPath {
   char true_drive = 'C';
   std::vector<ShortText> true_short_prefix;
   std::vector<ShortText> true_long_prefix;
-  std::string host_path;            // for a missing component: its parent's path and the given name
+  // For a missing component: its parent's path and the given name. Always empty on the system
+  // drive, which has no host directory (a host call with it fails: nothing there reaches the host).
+  std::string host_path;
+  bool system_drive = false;        // the path lies on the system drive (dos_system_drive.h)
   bool exists = false;              // the whole path names an existing file or directory
   bool directory = false;           // ... and it is a directory (or the root)
   bool parent_exists = false;       // every component but the last names an existing directory

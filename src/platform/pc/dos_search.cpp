@@ -7,6 +7,7 @@
 #include "platform/pc/dos_file_system.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
+#include "platform/pc/dos_system_drive.h"
 
 namespace talmor::pc {
 
@@ -23,6 +24,18 @@ struct FoundEntry {
 // out of the drive's jail are left out.
 std::vector<FoundEntry> ListSearchedDirectory(const ResolvedPath& directory) {
   std::vector<FoundEntry> found;
+  if (directory.system_drive) {  // only its root is a directory
+    for (const SystemFile& file : SystemFiles()) {
+      FoundEntry entry;
+      entry.attribute = kAttributeArchive;
+      entry.time = kSystemFileTime;
+      entry.date = kSystemFileDate;
+      entry.size = file.content.size();
+      entry.short_name = entry.long_name = file.name;
+      found.push_back(entry);
+    }
+    return found;
+  }
   const HostFileInfo self = StatHostPath(directory.host_path);
   if (!directory.IsRoot()) {
     for (const char* dots : {".", ".."}) {
@@ -64,6 +77,16 @@ bool AttributesAllowed(std::uint8_t attribute, std::uint8_t mask) {
 FoundEntry VolumeEntry(const ResolvedPath& root) {
   FoundEntry label;
   label.attribute = kAttributeVolume;
+  if (root.system_drive) {
+    label.time = kSystemFileTime;
+    label.date = kSystemFileDate;
+    label.long_name = ShortText::FromBytes(kSystemVolumeLabel);
+    // The DOS search gives a label of more than 8 characters as a name and an extension.
+    label.short_name = label.long_name.Sub(1, 8);
+    if (label.long_name.Length() > 8)
+      label.short_name.Append('.').Append(label.long_name.Sub(9, 3));
+    return label;
+  }
   const HostFileInfo info = StatHostPath(root.host_path);
   label.time = info.dos_time;
   label.date = info.dos_date;

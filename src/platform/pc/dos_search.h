@@ -15,7 +15,8 @@
 
 namespace talmor::pc {
 
-// The volume label every drive carries.
+// The volume label every drive carries but the system drive (kSystemVolumeLabel; the DOS search
+// gives it as "TALMOR_S.YS", the long-name search whole).
 inline constexpr char kVolumeLabel[] = "TALMOR";
 
 // What the DOS search fills: the layout of its 43-byte area. The state bytes carry the search

@@ -97,6 +97,10 @@ void AppendText(TextFile& file) {
   if (!Opening(file)) return;
   if (const DosError error = DosOpenFile(file.name, kOpenReadWrite, file.handle))
     return Fail(error);
+  if (!DosHandleWritable(file.handle)) {  // a file the host lets us only read
+    DosCloseFile(file.handle);
+    return Fail(kDosAccessDenied);
+  }
   // Writing goes on before an end-of-file character in the last block, as the run time does.
   std::uint32_t size = 0, block_start = 0;
   DosSeekFile(file.handle, 0, 2, size);

@@ -69,7 +69,8 @@ struct MachineConfig {
 
   std::uint32_t heap_bytes = 350 * 1024;  // conventional memory left to the program's heap
 
-  // Empty: the host file system as drive C:, with the host's current directory.
+  // Empty: the host file system as drive C:, with the host's current directory. The system drive
+  // (dos_system_drive.h) is Z:, or the highest letter these and the substituted drives leave free.
   std::vector<DriveConfig> drives;
   char current_drive = 'C';
   std::vector<SubstConfig> substs;
@@ -82,9 +83,13 @@ struct MachineConfig {
   bool inherit_environment = true;
   std::map<std::string, std::string> environment;
 
-  // The file system permissions: a host file this user may not write is read-only to DOS.
-  // Tests running as root can force this view for named host paths.
+  // The file system permissions (see dos_drives.h). A host file without any write permission bit
+  // has the DOS read-only attribute; so do the files listed here. A host file this user may not
+  // write (access(W_OK) fails) but that is not read-only opens for reading even with access 2;
+  // the files listed in write_protected_host_paths are seen so too, whoever runs (tests running
+  // as root, to whom access() grants everything, use both lists).
   std::vector<std::string> read_only_host_paths;
+  std::vector<std::string> write_protected_host_paths;
 
   // None: the host's local time at boot.
   std::optional<DateTime> clock_start;
