@@ -13,11 +13,11 @@ std::uint16_t TakeIoResult() {
 
 bool FileExists(const ShortText& path) {
   if (path.Empty()) return false;
-  // The toolkit's open mode is reading and writing. A file this user may only read (an installed
-  // manual, a program) exists all the same: it is opened for reading instead.
+  // The toolkit's open mode is reading and writing: a file with the read-only attribute is refused
+  // and counts as missing. (The kernel opens a file the host lets this user only read, such as an
+  // installed manual, for reading under this mode, so that one is found.)
   std::uint16_t handle = 0;
-  pc::DosError error = pc::DosOpenFile(path, pc::kOpenReadWrite, handle);
-  if (error == pc::kDosAccessDenied) error = pc::DosOpenFile(path, pc::kOpenRead, handle);
+  const pc::DosError error = pc::DosOpenFile(path, pc::kOpenReadWrite, handle);
   if (error == 0) pc::DosCloseFile(handle);
   // The open's outcome replaces whatever result was pending, as a run-time open would.
   pc::IoResult();

@@ -14,7 +14,8 @@ inline std::uint16_t DosErrorCode = 0;
 // result is cleared.
 std::uint16_t TakeIoResult();
 
-// True when the file can be opened for reading and writing (the open mode the toolkit uses).
+// True when the file can be opened for reading and writing (the open mode the toolkit uses); a
+// file with the read-only attribute counts as missing.
 bool FileExists(const ShortText& path);
 
 // True when the directory search finds an entry other than "." and ".." (patterns allowed).

@@ -77,5 +77,29 @@ TEST_F(SystemScreenTest, ShowsWhatTheToolkitFoundOut) {
             1);
 }
 
+TEST_F(SystemScreenTest, ListsSubstitutedDrivesThroughTheSystemsOwnListingProgram) {
+  // The system's own search path and no listing program on the host drives.
+  std::filesystem::remove(root_ / "D/DOS/SUBST.EXE");
+  config_.environment.erase("PATH");
+  config_.substs = {{'S', "C:\\WORK"}, {'T', "D:\\DOS"}};
+  BootWith(config_);
+  StartToolkit("1.0"_t, "TALMOR"_t, true, false);
+  front_end_.script.push_back([] { testing::PressKey("Enter"); });
+  ShowSystemScreen();
+
+  EXPECT_EQ(testing::RowsText(18, 20),
+            (std::vector<std::string>{
+                testing::Line80("  Lecteurs substitués         : S: = C:\\WORK"),
+                testing::Line80("                                T: = D:\\DOS"),
+                testing::Line80(""),
+            }));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "C"),
+                          std::filesystem::directory_iterator()),
+            2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "D"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 }  // namespace
 }  // namespace talmor

@@ -61,7 +61,7 @@ TEST_F(EnvironmentTest, FindProgramLooksAlongThePath) {
   WriteFile('D', "BIN/TOOL.EXE");
   WriteFile('D', "BIN/ONLY.EXE");
   WriteFile('C', "WORK/HERE.EXE");
-  config_.read_only_host_paths = {Host('D', "BIN/ONLY.EXE").string()};
+  config_.write_protected_host_paths = {Host('D', "BIN/ONLY.EXE").string()};
   AddDrive('C', "WORK");
   BootWithPath("C:\\NONE;;D:\\BIN");
   const struct {
@@ -69,7 +69,7 @@ TEST_F(EnvironmentTest, FindProgramLooksAlongThePath) {
   } cases[] = {
       {"HERE.EXE"_t, "HERE.EXE"_t},                    // found as given
       {"TOOL.EXE"_t, "\\TOOL.EXE"_t},                  // the empty entry: the current drive's root
-      {"X:\\ANY\\ONLY.EXE"_t, "D:\\BIN\\ONLY.EXE"_t},  // read-only, and the directory ignored
+      {"X:\\ANY\\ONLY.EXE"_t, "D:\\BIN\\ONLY.EXE"_t},  // installed, and the directory ignored
       {"NOWHERE.EXE"_t, "NOWHERE.EXE"_t},
       {""_t, ""_t},
   };

@@ -14,10 +14,19 @@ class FilesTest : public testing::ConfinedDrives {
     ConfinedDrives::SetUp();
     WriteFile('C', "DATA/FILE.TXT", std::string(1234, 'a'));
     WriteFile('C', "DATA/MANUAL.TXT", "manual");
+    WriteFile('C', "DATA/LOCKED.TXT", "locked");
+    WriteFile('C', "DATA/NOWRITE.TXT", "no write bits");
     MakeDirectory('C', "DATA/SUB");
     MakeDirectory('C', "EMPTY");
-    // As root every host file is writable: the kernel is told to show this one read-only.
-    config_.read_only_host_paths = {Host('C', "DATA/MANUAL.TXT").string()};
+    // As root every host file is writable: the kernel is told to see the manual as an installed
+    // file this user may only read, and LOCKED.TXT as carrying the read-only attribute.
+    // NOWRITE.TXT has no write permission bits on the host, which is read-only for anyone.
+    config_.write_protected_host_paths = {Host('C', "DATA/MANUAL.TXT").string()};
+    config_.read_only_host_paths = {Host('C', "DATA/LOCKED.TXT").string()};
+    std::filesystem::permissions(Host('C', "DATA/NOWRITE.TXT"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
     Boot();
   }
 };
@@ -30,7 +39,9 @@ TEST_F(FilesTest, FileExistsForFilesThatCanBeOpened) {
       {""_t, false},
       {"C:\\DATA\\FILE.TXT"_t, true},
       {"c:\\data\\file.txt"_t, true},
-      {"C:\\DATA\\MANUAL.TXT"_t, true},  // read-only: still found (and readable)
+      {"C:\\DATA\\MANUAL.TXT"_t, true},   // this user may only read it: still found
+      {"C:\\DATA\\LOCKED.TXT"_t, false},  // the read-only attribute counts as missing
+      {"C:\\DATA\\NOWRITE.TXT"_t, false},
       {"C:\\DATA\\NONE.TXT"_t, false},
       {"C:\\DATA\\SUB"_t, false},
       {"C:\\DATA"_t, false},
@@ -82,7 +93,7 @@ TEST_F(FilesTest, DosSearchFillsTheEntryAndGoesOn) {
   ShortText names = entry.name;
   while (FindNextEntry(entry) == 0) names += " "_t + entry.name;
   EXPECT_EQ(DosErrorCode, 0x12);
-  EXPECT_EQ(names, "FILE.TXT MANUAL.TXT"_t);
+  EXPECT_EQ(names, "FILE.TXT LOCKED.TXT MANUAL.TXT NOWRITE.TXT"_t);
   EXPECT_EQ(CloseSearch(first.handle), 0);
 }
 

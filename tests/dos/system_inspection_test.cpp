@@ -178,6 +178,24 @@ TEST_F(SubstTest, TheLastDriveAskedIsAnsweredWithoutRunningAgain) {
   EXPECT_EQ(again.error, 1);
 }
 
+TEST_F(SystemInspectionTest, TheSystemDrivesListingProgramServesByDefault) {
+  // No listing program on the host drives and the system's own PATH: the one on the system
+  // drive is found along it and run by its name.
+  MakeDirectory('C', "WORK");
+  MakeDirectory('D', "DATA");
+  config_.substs = {{'S', "C:\\WORK"}, {'T', "D:\\DATA"}};
+  Boot();
+  const SubstAnswer s = SubstTarget('S' - 'A' + 1);
+  EXPECT_EQ(s.target, "C:\\WORK"_t);
+  EXPECT_EQ(s.error, 0);
+  const SubstAnswer t = SubstTarget('T' - 'A' + 1);
+  EXPECT_EQ(t.target, "D:\\DATA"_t);
+  EXPECT_EQ(t.error, 0);
+  EXPECT_EQ(SubstTarget(4).target, ""_t);
+  EXPECT_EQ(EntriesIn('C'), 1);
+  EXPECT_EQ(EntriesIn('D'), 1);
+}
+
 TEST_F(SubstTest, SubstResolvedPathPutsTheTargetInPlaceOfTheDrive) {
   const PathAnswer file = SubstResolvedPath("s:A\\B.TXT"_t);
   EXPECT_EQ(file.path, "C:\\WORK\\A\\B.TXT"_t);
