@@ -31,6 +31,8 @@ bool ReadCommandOutput(const ShortText& path, std::vector<ShortText>& lines) {
     found = FileExists(path);
     if (!found) DelayMs(50);
   }
+  // The last round's wait may have brought it.
+  if (!found) found = FileExists(path);
   if (!found) return false;
 
   // Each step's result is taken at once: a pending result would make the close and the erase

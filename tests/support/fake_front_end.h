@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/frontend.h"
@@ -20,13 +21,15 @@ class FakeFrontEnd : public pc::FrontEnd {
   void Idle(pc::IdleKind kind, std::optional<std::uint64_t> deadline_ms) override {
     if (kind == pc::IdleKind::kWait && deadline_ms && *deadline_ms > now_ms) {
       now_ms = *deadline_ms;
+      if (on_wait) on_wait();
       return;
     }
     if (kind == pc::IdleKind::kPoll && ++polls > max_polls) throw pc::MachineStop{0};
   }
   void Bell() override { ++bells; }
 
-  int max_polls = 0;  // polls tolerated before the run is ended
+  int max_polls = 0;              // polls tolerated before the run is ended
+  std::function<void()> on_wait;  // called once a wait has moved the time on
 };
 
 }  // namespace talmor::testing
