@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/confined_drives.h"
+#include "dos/disks.h"
 #include "dos/files.h"
 #include "screen/toolkit_state.h"
 
@@ -51,6 +52,17 @@ TEST_F(ErrorLogTest, AWriteErrorEndsInDosErrorCodeOnly) {
   AppendErrorLog("x"_t);
   EXPECT_EQ(DosErrorCode, 5);
   EXPECT_EQ(ReadFile('C', "WORK/TALMOR.ERR"), "old\r\n");
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
+TEST_F(ErrorLogTest, NothingIsWrittenOnADriveWithLessThan400BytesFree) {
+  // The system drive has no free space at all: the log is not even tried there.
+  config_.current_drive = 'Z';
+  Boot();
+  ASSERT_EQ(DiskFree(0), 0);
+  DosErrorCode = 77;
+  AppendErrorLog("x"_t);
+  EXPECT_EQ(DosErrorCode, 77);
   EXPECT_EQ(TakeIoResult(), 0);
 }
 
