@@ -76,6 +76,22 @@ TEST_F(ConsoleServicesTest, CornerCharTakesTheColourOfItsNeighbourWithoutScrolli
   EXPECT_EQ(pc::CursorPosition().row, 24);
 }
 
+TEST_F(ConsoleServicesTest, CornerCharDoesNothingInTheNtBox) {
+  pc::MachineConfig config;
+  config.true_version_major = 5;
+  config.true_version_minor = 50;
+  BootWith(config);
+  pc::GotoXY(70, 25);
+  SetColours(14, 2);
+  pc::ConsoleWrite(RepeatChar(10, '-'));
+  pc::GotoXY(5, 5);
+  const std::vector<std::uint8_t> before = testing::ScreenBytes();
+  WriteCornerChar('*');
+  EXPECT_EQ(testing::ScreenBytes(), before);
+  EXPECT_EQ(pc::CursorPosition().column, 4);
+  EXPECT_EQ(pc::CursorPosition().row, 4);
+}
+
 TEST_F(ConsoleServicesTest, WriteAtKeepsTheCursorAndFollowsTheWindow) {
   pc::ClearWindow();
   pc::OpenWindow(11, 4, 40, 10);

@@ -140,6 +140,22 @@ TEST_F(ErrorReportingTest, MouseButtonEndsTheWaitLikeAKey) {
   EXPECT_EQ(PollKey(), 13) << "no key was taken by the click";
 }
 
+TEST_F(ErrorReportingTest, ShownPointerIsHiddenForTheReportAndShownAfter) {
+  MouseReset();
+  MousePresent = MouseDetect();
+  PaintApplicationScreen();
+  MovePointer(16, 0);  // cell (3, 1)
+  ShowPointer();
+  SnapshotThenPress("Enter");
+  ShowError(1, false, "pointeur"_t);
+  EXPECT_EQ(during_line1_attributes_, std::string(80, 'e'));
+  EXPECT_EQ(testing::CellAttribute(3, 1), (0x12 & 0x77) ^ 0x77) << "shown again on line 1";
+  HidePointer();
+  EXPECT_EQ(RowText(1), Line80("application line one"));
+  EXPECT_EQ(RowAttributes(1, kLegend), std::string(80, 'n'))
+      << "no cell of the old line comes back";
+}
+
 TEST_F(ErrorReportingTest, GraphicsScreenReportDrawsOverABlankedPlace) {
   pc::SetDrawColour(9);
   pc::SetGraphicsPosition(33, 44);

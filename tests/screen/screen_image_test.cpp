@@ -114,5 +114,33 @@ TEST_F(ScreenImageTest, BottomMessageIsRightAligned) {
   }
 }
 
+TEST_F(ScreenImageTest, BottomMessageUnderTheShownPointerIsKept) {
+  MouseReset();
+  MousePresent = MouseDetect();
+  PaintScreen();
+  MovePointer(8 * 74, 8 * 24);  // cell (75, 25)
+  ShowPointer();
+  WriteBottomMessage("0123456789"_t);
+  EXPECT_EQ(testing::CellAttribute(75, 25), (0x3F & 0x77) ^ 0x77) << "shown again over the text";
+  HidePointer();
+  EXPECT_EQ(RowText(25), Line80(std::string(70, ' ') + "0123456789"));
+  EXPECT_EQ(RowAttributes(25, {{0x3F, 'd'}}), std::string(80, 'd'));
+}
+
+TEST_F(ScreenImageTest, BottomMessageInTheNtBoxLeavesTheCornerCell) {
+  pc::MachineConfig config;
+  config.true_version_major = 5;
+  config.true_version_minor = 50;
+  BootWith(config);
+  ColourScheme = ColourSchemeRecord{2, 1, 14, 15, 3, 13, 5, 12, 4};
+  PaintScreen();
+  const pc::FarPtr corner{VideoSegment, 3998};
+  pc::PokeByte(corner, '#');
+  pc::PokeByte(pc::FarPtr{VideoSegment, 3999}, 0x5A);
+  WriteBottomMessage("0123456789"_t);
+  EXPECT_EQ(RowText(25), std::string(70, ' ') + "012345678#");
+  EXPECT_EQ(RowAttributes(25, {{0x3F, 'd'}, {0x5A, 'c'}}), std::string(79, 'd') + "c");
+}
+
 }  // namespace
 }  // namespace talmor

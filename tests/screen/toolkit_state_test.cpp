@@ -82,6 +82,31 @@ TEST_F(ToolkitStateTest, MouseIsDetectedUnlessRefused) {
   }
 }
 
+TEST_F(ToolkitStateTest, NoMouseLeavesTheDriverAsItWas) {
+  // The driver set up beforehand: pointer shown on cell (11, 6). A reset would hide it and put
+  // it back in the middle of the screen.
+  const auto call_driver = [](std::uint16_t function, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+    pc::Registers r;
+    r.ax = function;
+    r.cx = cx;
+    r.dx = dx;
+    pc::Interrupt(0x33, r);
+    return r;
+  };
+  call_driver(0);
+  call_driver(4, 80, 40);
+  call_driver(1);
+  const std::uint8_t shown = CellAttribute(11, 6);
+  ASSERT_EQ(shown, 0x70);
+
+  StartToolkit("1"_t, "T"_t, true, false);
+  EXPECT_FALSE(MousePresent);
+  EXPECT_EQ(CellAttribute(11, 6), shown) << "the pointer is still shown where it was";
+  const pc::Registers position = call_driver(3);
+  EXPECT_EQ(position.cx, 80);
+  EXPECT_EQ(position.dx, 40);
+}
+
 TEST_F(ToolkitStateTest, MonochromeAdapters) {
   for (const int adapter : {pc::kAdapterEgaMono, pc::kAdapterHercules}) {
     pc::MachineConfig config;
