@@ -1,9 +1,9 @@
 // TALMOR: starts the program in the terminal, or headless with --headless. Each front end has
 // its function here; the program itself is RunTalmor (program.h).
+// No C++ streams here: with them the C++ library would set up its standard streams and every
+// locale facet, and carry their code, in the terminal's runs too, which more than doubles the
+// program's resident code. Files and the standard output go through stdio.
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,12 +27,15 @@ std::string ProgramHostPath() {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  text.clear();
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  return !failed;
 }
 
 // Runs the program on the script, printing the dumps on the standard output.
@@ -49,13 +52,13 @@ int RunHeadless(const CommandLine& cl) {
     options.script = *cl.keys;
   }
   options.dump = cl.dump;
-  options.echo = &std::cout;
+  options.echo = stdout;
   options.clock = std::nullopt;  // the command line's --clock, or the host's time
   options.machine = cl.machine;
 
   const headless::RunResult result = headless::RunProgram(options, RunTalmor);
-  std::cout << result.standard_output;
-  std::cout.flush();
+  std::fwrite(result.standard_output.data(), 1, result.standard_output.size(), stdout);
+  std::fflush(stdout);
   if (!result.script_errors.empty()) {
     std::fputs(headless::FormatErrors(result.script_errors, source).c_str(), stderr);
     return kUsageExitCode;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include "text/blanks.h"
 
@@ -32,10 +36,17 @@ struct Digits18 {
 class ExactDecimal {
  public:
   explicit ExactDecimal(double x) {
-    int e = 0;
-    const double fraction = std::frexp(std::fabs(x), &e);  // fraction in [0.5, 1)
-    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    e -= 53;
+    // m and e straight from the bits of the double (rather than through frexp, which would
+    // bring in the maths library for this alone): 52 stored bits below an implicit leading 1,
+    // or the stored bits alone for a subnormal.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;
+    if (biased_exponent != 0) {
+      m |= std::uint64_t{1} << 52;
+      e = biased_exponent - 1075;
+    }
     while (m != 0 && (m & 1) == 0) {  // fewer digits to carry around
       m >>= 1;
       ++e;
@@ -196,46 +207,40 @@ double TextToReal(ShortText s) {
   const int mantissa_start = i;
 
   int digits = 0;
-  int first_nonzero = -1;  // index in s of the first significant digit
-  int point = -1;          // index in s of the decimal point
+  bool nonzero = false;
+  bool point = false;
   for (; i < n; ++i) {
     if (IsDigit(s[i])) {
       ++digits;
-      if (first_nonzero < 0 && s[i] != '0') first_nonzero = i;
-    } else if (s[i] == '.' && point < 0) {
-      point = i;
+      nonzero = nonzero || s[i] != '0';
+    } else if (s[i] == '.' && !point) {
+      point = true;
     } else {
       break;
     }
   }
   if (digits == 0) return 0;
-  const int mantissa_end = i;
 
-  long exponent = 0;  // saturated: far beyond any double's range either way
   if (i < n && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
-    bool exponent_negative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) exponent_negative = s[i++] == '-';
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     if (i >= n || !IsDigit(s[i])) return 0;
-    for (; i < n && IsDigit(s[i]); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 100000L);
-    if (exponent_negative) exponent = -exponent;
+    while (i < n && IsDigit(s[i])) ++i;
   }
   if (i != n) return 0;
-  if (first_nonzero < 0) return negative ? -0.0 : 0.0;
+  if (!nonzero) return negative ? -0.0 : 0.0;
 
-  double value = 0;
-  const char* begin = reinterpret_cast<const char*>(s.Data()) + mantissa_start;
-  const char* end = reinterpret_cast<const char*>(s.Data()) + n;
-  const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range || ptr != end) {
-    // The power of ten of the first significant digit tells overflow from underflow.
-    const int point_at = point < 0 ? mantissa_end : point;
-    const long leading = exponent + (first_nonzero < point_at ? point_at - first_nonzero - 1
-                                                              : point_at - first_nonzero);
-    value = leading > 0 ? std::numeric_limits<double>::max() : 0.0;
-  } else if (std::isinf(value)) {
-    value = std::numeric_limits<double>::max();
-  }
+  // The text is in the C library's grammar now, so strtod_l in the "C" locale (a point, whatever
+  // the user's locale) rounds it correctly. (Not std::from_chars: for doubles it brings in the
+  // maths library, some 300 KB of resident memory for this one function.)
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  char text[ShortText::kMaxLength + 1];
+  const auto length = static_cast<std::size_t>(n - mantissa_start);
+  std::memcpy(text, s.Data() + mantissa_start, length);
+  text[length] = '\0';
+  double value = strtod_l(text, nullptr, c_locale);
+  // Past the range strtod gives infinity; below it, 0 or the nearest subnormal.
+  if (std::isinf(value)) value = std::numeric_limits<double>::max();
   return negative ? -value : value;
 }
 

@@ -4,8 +4,11 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
+
+#include <sys/mman.h>
 
 #include "platform/pc/memory.h"
 #include "platform/pc/services.h"
@@ -18,6 +21,25 @@ constexpr std::uint16_t kFirstHandle = 1;  // handle 0 belongs to the system
 constexpr std::uint16_t kLastHandle = 254;
 constexpr char kDeviceName[] = "EMMXXXX0";
 
+// A handle's pages, kEmsPageBytes bytes apiece, back to back. They are taken from the host as
+// an anonymous mapping, which reads as zeros and takes memory only where it is written: a
+// program usually allocates more pages than it fills, and the rest cost nothing.
+struct Unmap {
+  std::size_t bytes = 0;
+  void operator()(std::uint8_t* pages) const { munmap(pages, bytes); }
+};
+struct HandlePages {
+  int count = 0;
+  std::unique_ptr<std::uint8_t[], Unmap> bytes;
+};
+
+std::optional<HandlePages> MapZeroPages(int count) {
+  const std::size_t size = std::size_t(count) * kEmsPageBytes;
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return std::nullopt;
+  return HandlePages{count, {static_cast<std::uint8_t*>(pages), Unmap{size}}};
+}
+
 struct Mapping {
   std::uint16_t handle = 0;
   std::uint16_t logical_page = 0;
@@ -29,30 +51,38 @@ struct Manager {
   int free_pages = 0;
   EmsFaults faults;
   int failed_releases = 0;
-  // Each handle's pages, kEmsPageBytes bytes apiece, back to back.
-  std::map<std::uint16_t, std::vector<std::uint8_t>> handles;
+  std::map<std::uint16_t, HandlePages> handles;
   std::array<std::optional<Mapping>, kEmsPhysicalPages> frame;
 };
 
 Manager g_manager;
 
-FarPtr PhysicalPage(int page) {
-  return {kEmsFrameSegment, static_cast<std::uint16_t>(page * kEmsPageBytes)};
+// The frame lies wholly inside the address space, so a physical page is one run of its bytes.
+std::uint8_t* PhysicalPage(int page) {
+  return MemoryBase() + Linear({kEmsFrameSegment, 0}) + std::size_t(page) * kEmsPageBytes;
 }
 
 std::uint8_t* LogicalPage(const Mapping& m) {
-  return g_manager.handles[m.handle].data() + std::size_t{m.logical_page} * kEmsPageBytes;
+  return g_manager.handles[m.handle].bytes.get() + std::size_t{m.logical_page} * kEmsPageBytes;
+}
+
+// Copies a page between the frame and a handle's pages, leaving out the host pages (4 KB) that
+// already hold the same bytes: memory never written then stays untouched and takes no room,
+// which matters for the zeros of pages allocated and not used yet.
+void CopyPage(std::uint8_t* to, const std::uint8_t* from) {
+  constexpr std::size_t kHostPage = 4096;
+  for (std::size_t at = 0; at < kEmsPageBytes; at += kHostPage) {
+    if (std::memcmp(to + at, from + at, kHostPage) != 0) std::memcpy(to + at, from + at, kHostPage);
+  }
 }
 
 // The frame's bytes are the live copy of a mapped page: write them back to it.
 void SavePhysicalPage(int page) {
-  if (g_manager.frame[page]) {
-    CopyFromMemory(LogicalPage(*g_manager.frame[page]), PhysicalPage(page), kEmsPageBytes);
-  }
+  if (g_manager.frame[page]) CopyPage(LogicalPage(*g_manager.frame[page]), PhysicalPage(page));
 }
 
 int PageCount(std::uint16_t handle) {
-  return static_cast<int>(g_manager.handles[handle].size() / kEmsPageBytes);
+  return g_manager.handles[handle].count;
 }
 
 void WriteDeviceHeader() {
@@ -74,7 +104,9 @@ std::uint8_t Allocate(Registers& r) {
   std::uint16_t handle = kFirstHandle;
   while (handle <= kLastHandle && g_manager.handles.contains(handle)) ++handle;
   if (handle > kLastHandle) return kEmsNoMoreHandles;
-  g_manager.handles[handle].assign(std::size_t(pages) * kEmsPageBytes, 0);
+  std::optional<HandlePages> memory = MapZeroPages(pages);
+  if (!memory) return kEmsSoftwareFault;  // the host is out of memory
+  g_manager.handles.emplace(handle, std::move(*memory));
   g_manager.free_pages -= pages;
   r.dx = handle;
   return kEmsOk;
@@ -103,7 +135,7 @@ std::uint8_t Map(const Registers& r) {
       SavePhysicalPage(other);
     }
   }
-  CopyToMemory(PhysicalPage(physical), LogicalPage(wanted), kEmsPageBytes);
+  CopyPage(PhysicalPage(physical), LogicalPage(wanted));
   g_manager.frame[physical] = wanted;
   return kEmsOk;
 }

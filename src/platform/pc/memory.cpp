@@ -23,7 +23,9 @@ constexpr std::uint32_t kHeapGranule = 8;
 constexpr FarPtr kDefaultHandler{kBiosRomSegment, 0xFF53};
 constexpr std::uint8_t kIret = 0xCF;
 
-std::array<std::uint8_t, kAddressSpaceBytes> g_memory;
+// Aligned on host pages, so that the host pages it spans are exactly those of the PC's memory
+// that the program touches; the rest stay out of the process's memory.
+alignas(4096) std::array<std::uint8_t, kAddressSpaceBytes> g_memory;
 
 std::uint32_t g_heap_start = 0;
 std::uint32_t g_heap_end = 0;

@@ -174,6 +174,30 @@ TEST_F(EmsTest, FourPagesMappedSideBySideStayApart) {
   EXPECT_TRUE(Marked(1, 0xA3));
 }
 
+TEST_F(EmsTest, EveryByteOfAPageTravelsThroughTheFrame) {
+  // Pages that differ in a few bytes only, and a fresh one: each comes back whole, wherever
+  // it and the page it replaces differ.
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(3, h), kEmsOk);
+  const auto pattern = [](int logical, std::uint16_t offset) {
+    return static_cast<std::uint8_t>(offset % 251 + (offset == 9000 ? logical : 0));
+  };
+  for (std::uint16_t logical = 0; logical < 2; ++logical) {
+    ASSERT_EQ(Map(h, logical, 1), kEmsOk);
+    for (std::uint16_t offset = 0; offset < kEmsPageBytes; ++offset)
+      PokeByte(FrameByte(1, offset), pattern(logical, offset));
+  }
+  for (std::uint16_t logical : {0, 2, 1, 0}) {
+    ASSERT_EQ(Map(h, logical, 1), kEmsOk);
+    int wrong = 0;
+    for (std::uint16_t offset = 0; offset < kEmsPageBytes; ++offset) {
+      const std::uint8_t expected = logical == 2 ? 0 : pattern(logical, offset);
+      wrong += PeekByte(FrameByte(1, offset)) != expected;
+    }
+    EXPECT_EQ(wrong, 0) << "logical page " << logical;
+  }
+}
+
 TEST_F(EmsTest, ReleasedPagesDoNotLeakIntoANewAllocation) {
   std::uint16_t h = 0;
   ASSERT_EQ(Allocate(1, h), kEmsOk);

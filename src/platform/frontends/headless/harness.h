@@ -12,8 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
-#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ inline constexpr int kScriptErrorExitCode = 2;
 struct RunOptions {
   std::string script;               // see script.h; empty: the run ends at the first poll
   DumpMode dump = DumpMode::kNone;  // how dumps are printed into RunResult::output
-  std::ostream* echo = nullptr;     // dumps also go here as they happen
+  std::FILE* echo = nullptr;        // dumps also go here as they happen
   // Shortcuts for the common settings; each, when set, wins over the same setting in `machine`.
   std::optional<bool> mouse;                           // a mouse driver answers
   std::optional<bool> mono;                            // Hercules (adapter 7) rather than VGA

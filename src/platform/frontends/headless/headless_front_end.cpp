@@ -1,6 +1,6 @@
 #include "platform/frontends/headless/headless_front_end.h"
 
-#include <ostream>
+#include <cstdio>
 
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
@@ -8,8 +8,8 @@
 
 namespace talmor::headless {
 
-HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode,
-                                   std::ostream* echo, StallLimits limits)
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::FILE* echo,
+                                   StallLimits limits)
     : events_(std::move(events)), mode_(mode), echo_(echo), limits_(limits) {}
 
 void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> deadline_ms) {
@@ -67,8 +67,8 @@ void HeadlessFrontEnd::DumpNow() {
   const std::string text = dumps_.back().Dump(mode_);
   output_ += text;
   if (echo_ && !text.empty()) {
-    *echo_ << text;
-    echo_->flush();
+    std::fwrite(text.data(), 1, text.size(), echo_);
+    std::fflush(echo_);
   }
 }
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ class HeadlessFrontEnd : public pc::FrontEnd {
  public:
   // Dumps are printed in `mode` into Output(), and also written to `echo` when it is given (as
   // they happen, for a long run watched from outside).
-  HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::ostream* echo = nullptr,
+  HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::FILE* echo = nullptr,
                    StallLimits limits = {});
 
   std::uint64_t NowMs() override { return now_ms_; }
@@ -65,7 +65,7 @@ class HeadlessFrontEnd : public pc::FrontEnd {
   std::vector<ScriptEvent> events_;
   std::size_t next_ = 0;
   DumpMode mode_;
-  std::ostream* echo_;
+  std::FILE* echo_;
   StallLimits limits_;
 
   std::uint64_t now_ms_ = 0;
