@@ -1,0 +1,48 @@
+// HELLO's entry point: the application in this terminal, or, with --headless SCRIPT, played by a
+// script with its last screen printed (the script's items are those of talmor --headless).
+//
+//   ./build/hello_menu
+//   ./build/hello_menu --headless 'Down Enter'
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "hello_menu.h"
+#include "platform/frontends/headless/harness.h"
+#include "platform/pc/machine_config.h"
+#if TALMOR_HAS_TERMINAL
+#include "platform/frontends/terminal/terminal_run.h"
+#endif
+
+namespace {
+
+int RunHeadless(const std::string& script) {
+  talmor::headless::RunOptions options;
+  options.script = script;
+  options.clock = std::nullopt;  // the host's time, as in the terminal
+  const talmor::headless::RunResult run =
+      talmor::headless::RunProgram(options, hello::RunHelloMenu);
+  if (!run.script_errors.empty()) {
+    std::fputs(talmor::headless::FormatErrors(run.script_errors, "--headless").c_str(), stderr);
+    return talmor::headless::kScriptErrorExitCode;
+  }
+  std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText);
+  return run.exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--headless") return RunHeadless(argv[2]);
+  if (argc != 1) {
+    std::fputs("usage: hello_menu [--headless SCRIPT]\n", stderr);
+    return 2;
+  }
+#if TALMOR_HAS_TERMINAL
+  // The default machine: a colour adapter, a mouse, the host's files as drive C:.
+  return talmor::terminal::RunInTerminal(talmor::pc::MachineConfig{}, hello::RunHelloMenu);
+#else
+  std::fputs("hello_menu: built without the terminal front end; use --headless SCRIPT\n", stderr);
+  return 2;
+#endif
+}
