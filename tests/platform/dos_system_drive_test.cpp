@@ -1,5 +1,7 @@
 // The PC's system drive: COMMAND.COM and SUBST.EXE in the kernel's memory, read-only, found
 // along PATH and run by program execution; its letter moves when the configuration takes Z:.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,45 @@ TEST_F(DosTest, TheSystemDriveTakesTheHighestFreeLetter) {
       EXPECT_EQ(resolved.host_path, Host("z"));
     }
   }
+}
+
+}  // namespace
+}  // namespace talmor::testing
+
+namespace talmor::testing {
+namespace {
+
+// With the default drives (the host as C:), the host's temporary directory is a scratch drive on
+// the letter below the system drive: a user who may not write the host's root still has a drive
+// for temporary files, and host paths keep their C: form.
+TEST_F(DosTest, TheDefaultLayoutHasAScratchDriveForTemporaryFiles) {
+  MakeDir("tmp");
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("TMPDIR", Host("tmp").c_str(), 1);
+  MachineConfig config;
+  config.inherit_environment = false;
+  Boot(config, front_end_);
+  if (old != nullptr)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+
+  ASSERT_EQ(SystemDriveLetter(), 'Z');
+  ASSERT_EQ(ScratchDriveLetter(), 'Y');
+  std::uint16_t handle = 0;
+  ASSERT_EQ(DosCreateFile(Dos("Y:\\ABCDEFGH"), 0, handle), kDosOk);
+  DosCloseFile(handle);
+  EXPECT_TRUE(std::filesystem::exists(Host("tmp/ABCDEFGH")));
+  EXPECT_NE(DosOpenFile(Dos("Y:\\..\\..\\etc\\passwd"), kOpenRead, handle), kDosOk);
+
+  ShortText dos;
+  ASSERT_TRUE(HostPathToDos(Host("tmp"), dos));
+  EXPECT_EQ(dos.At(1), 'C');
+
+  config.scratch_drive = false;
+  Boot(config, front_end_);
+  EXPECT_EQ(ScratchDriveLetter(), 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ char g_current_drive = 'C';
 std::vector<std::string> g_read_only_paths;        // resolved host paths
 std::vector<std::string> g_write_protected_paths;  // resolved host paths
 char g_system_drive = 0;
+char g_scratch_drive = 0;
 
 // The longest current directory DOS keeps: 64 characters after "C:\".
 constexpr int kMaxCurrentDirectory = 64;
@@ -104,6 +105,26 @@ void AddDrive(DosDrive drive) {
   g_drives.push_back(std::move(drive));
   std::sort(g_drives.begin(), g_drives.end(),
             [](const DosDrive& a, const DosDrive& b) { return a.letter < b.letter; });
+}
+
+// The host's temporary directory as a confined drive on the highest free letter. A user who may
+// not write the host's root still gets a drive for the toolkit's temporary files.
+void AddScratchDrive() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string root = RealPath(tmpdir != nullptr && *tmpdir != 0 ? tmpdir : "/tmp");
+  if (root.empty() || !IsHostDirectory(root)) root = RealPath("/tmp");
+  if (root.empty() || !IsHostDirectory(root)) return;
+  for (char letter = 'Z'; letter > 'C'; --letter) {
+    if (FindDrive(letter) != nullptr) continue;
+    DosDrive scratch;
+    scratch.letter = letter;
+    scratch.root = root;
+    scratch.jail = root;
+    scratch.scratch = true;
+    g_scratch_drive = letter;
+    AddDrive(std::move(scratch));
+    return;
+  }
 }
 
 }  // namespace
@@ -210,7 +231,7 @@ bool HostPathToDos(const std::string& host_path, ShortText& dos_path) {
   if (real.empty()) return false;
   const DosDrive* best = nullptr;
   for (const DosDrive& drive : g_drives)
-    if (drive.subst_of == 0 && !drive.system && UnderRoot(drive.root, real) &&
+    if (drive.subst_of == 0 && !drive.system && !drive.scratch && UnderRoot(drive.root, real) &&
         (best == nullptr || drive.root.size() > best->root.size()))
       best = &drive;
   if (best == nullptr) return false;
@@ -241,6 +262,10 @@ bool HostRefusesWriting(const std::string& host_path) {
 
 char SystemDriveLetter() {
   return g_system_drive;
+}
+
+char ScratchDriveLetter() {
+  return g_scratch_drive;
 }
 
 void ResetDrives(const MachineConfig& config) {
@@ -301,6 +326,9 @@ void ResetDrives(const MachineConfig& config) {
     system.system = true;
     AddDrive(std::move(system));
   }
+
+  g_scratch_drive = 0;
+  if (config.drives.empty() && config.scratch_drive) AddScratchDrive();
 
   g_current_drive = 'C';
   const char wanted = static_cast<char>(DosUpper(static_cast<std::uint8_t>(config.current_drive)));

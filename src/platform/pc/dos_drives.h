@@ -40,6 +40,8 @@ struct DosDrive {
   std::vector<ShortText> subst_short_path;
   std::vector<ShortText> subst_long_path;
   bool system = false;  // the system drive: no host directory (root and jail are empty)
+  // The scratch drive of the default layout: host paths under it keep their C: form.
+  bool scratch = false;
 };
 
 // Drive numbers as DOS counts them in most calls: 0 = the current drive, 1 = A, 2 = B ...
@@ -92,6 +94,8 @@ bool HostRefusesWriting(const std::string& host_path);
 
 // The letter of the system drive, 0 when every letter is taken.
 char SystemDriveLetter();
+// The scratch drive of the default layout, 0 when there is none.
+char ScratchDriveLetter();
 
 // Kernel: builds the drive table from the configuration.
 void ResetDrives(const MachineConfig& config);

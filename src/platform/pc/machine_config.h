@@ -69,9 +69,12 @@ struct MachineConfig {
 
   std::uint32_t heap_bytes = 350 * 1024;  // conventional memory left to the program's heap
 
-  // Empty: the host file system as drive C:, with the host's current directory. The system drive
+  // Empty: the host file system as drive C:, with the host's current directory, and the host's
+  // temporary directory as a scratch drive (the highest letter left free below the system drive)
+  // where the toolkit's temporary files go when this user may not write C:\. The system drive
   // (dos_system_drive.h) is Z:, or the highest letter these and the substituted drives leave free.
   std::vector<DriveConfig> drives;
+  bool scratch_drive = true;  // with the default drives only
   char current_drive = 'C';
   std::vector<SubstConfig> substs;
 
