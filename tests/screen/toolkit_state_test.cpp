@@ -220,6 +220,21 @@ TEST_F(ToolkitStateTest, StopBeforeStartMemoryReleasesNothing) {
   EXPECT_EQ(pc::TakeStandardOutput(), "");
 }
 
+TEST_F(ToolkitStateTest, FailedReleaseEndsTheRunWithTheCursorAndPointerGivenBack) {
+  pc::MachineConfig config;
+  config.ems_faults.release = 0x80;
+  BootWith(config);
+  pc::SetCursorShape(0x0C0D);
+  StartToolkit("1"_t, "T"_t, false, false);
+  StartMemory();
+  ASSERT_TRUE(EmsInUse);
+  EXPECT_EQ(RunToStop([] { StopToolkit(); }), 1);
+  EXPECT_EQ(pc::TakeStandardOutput(), "\nerreur EMS n°128\n");
+  EXPECT_TRUE(pc::Cursor().visible);
+  EXPECT_EQ(pc::CursorShape(), 0x0C0D);
+  EXPECT_EQ(CellAttribute(41, 13), 0x07) << "the pointer is hidden";
+}
+
 TEST_F(ToolkitStateTest, StopWithoutExpandedMemoryWritesNothing) {
   pc::MachineConfig config;
   config.ems_pages = 0;
