@@ -215,6 +215,71 @@ TEST(BoxEngineTest, MouseChoosesAndCancels) {
   }
 }
 
+// The box stays on the screen as the last redraw left it: the chosen line or button selected,
+// nothing for F10, and with plain lines a line reached by the arrows is never drawn selected.
+TEST(BoxEngineTest, SelectionLeftOnTheScreenByTheWayTheBoxEnded) {
+  // Style 1: lines at column 38 of rows 10 to 14, "Valider" at 32 and "Annuler" at 43 of row 16.
+  const std::vector<std::string> lineOneSelected = {
+      ".......ss............", ".......h.............", ".......h.............",
+      ".......h.............", ".......h.............", ".....................",
+      ".h..........h........"};
+  std::vector<std::string> noSelection = lineOneSelected;
+  noSelection[0] = ".......h.............";
+  std::vector<std::string> cancelSelected = noSelection;
+  cancelSelected[6] = ".h..........sssssss..";
+  std::vector<std::string> validateSelected = noSelection;
+  validateSelected[6] = ".sssssss....h........";
+  const struct {
+    const char* name;
+    int initial;
+    const char* script;
+    int code;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Enter on line 1", 1, "Enter", 1, lineOneSelected},
+      {"Esc through the letter A", 1, "Esc", 0, cancelSelected},
+      {"Valider by its letter", 1, R"("v")", -1, validateSelected},
+      {"F10 leaves nothing selected", 1, "F10", -1, noSelection},
+      {"plain lines: Valider by its letter", -1, R"("v")", -1, validateSelected},
+      {"plain lines: a line by the arrows", -1, "Down Down Enter", 0, noSelection},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = RunMenuScript(c.script, kFive, [&] { return FiveLineMenu(1, c.initial); });
+    ASSERT_EQ(r.code, c.code);
+    EXPECT_EQ(CompareAttributes(r.run.final_screen, 10, 31, c.rows, kLegend), "");
+  }
+}
+
+TEST(BoxEngineTest, WithPlainLinesOnlyTheButtonsFollowThePointer) {
+  // The pointer over line 3 selects nothing; over "Valider" it selects the button, which stays
+  // drawn selected when the arrows then take the selection to a line.
+  const auto r = RunMenuScript(
+      "mouse 39 12  dump  mouse 33 16  dump  mouse 37 9  Down  dump  Enter", kFive,
+      [] { return FiveLineMenu(1, -1); }, true);
+  ASSERT_EQ(r.code, -1) << "line 1 reached by Down, lowered by 2";
+  ASSERT_EQ(r.run.dumps.size(), 4u);
+  const std::vector<std::string> plain = {".......h.............", ".......h.............",
+                                          ".......h ............", ".......h.............",
+                                          ".......h.............", ".....................",
+                                          ".h..........h........"};
+  std::vector<std::string> plainNoPointer = plain;
+  plainNoPointer[2] = ".......h.............";
+  std::vector<std::string> validate = plainNoPointer;
+  validate[6] = ".sssssss....h........";
+  std::vector<std::string> validateUnderPointer = validate;
+  validateUnderPointer[6] = ".s sssss....h........";
+  // The pointer's own cell is left out of each comparison.
+  EXPECT_EQ(CompareAttributes(r.run.dumps[0], 10, 31, plain, kLegend), "");
+  EXPECT_EQ(CompareAttributes(r.run.dumps[1], 10, 31, validateUnderPointer, kLegend), "");
+  EXPECT_EQ(CompareAttributes(r.run.dumps[2], 10, 31, validate, kLegend), "");
+
+  // A left click on a plain line is Enter with nothing selected.
+  const auto click = RunMenuScript(
+      "mouse 39 12  click L", kFive, [] { return FiveLineMenu(1, -1); }, true);
+  EXPECT_EQ(click.code, 0);
+}
+
 TEST(BoxEngineTest, HelpOnALineWithAKeyAndTheBoxComesBack) {
   const auto r = RunMenuScript("dump  F1  dump  Esc  dump  Enter", kFive, [] {
     HelpKeys[2] = "DEUX"_t;
@@ -323,6 +388,8 @@ TEST(BoxEngineTest, BoxThatDoesNotKeepGivesTheScreenBack) {
 
 TEST(BoxEngineTest, WithoutRoomToSaveTheScreenTheBoxIsReportedAndStays) {
   const auto r = RunMenuScript("dump  Esc  Enter", kThreeLines, [] {
+    pc::GotoXY(1, 5);
+    pc::ConsoleWrite(ShortText::FromBytes(std::string(80, '#')));
     while (pc::HeapLargestFree() >= 4200) pc::HeapAllocate(1024);
     return RunBox(2, 0, 0, 15, 11, 0, 0, 1, 0, false, 1);
   });
@@ -330,6 +397,11 @@ TEST(BoxEngineTest, WithoutRoomToSaveTheScreenTheBoxIsReportedAndStays) {
   EXPECT_NE(r.run.dumps.at(0).Text(1).find("hors mémoire : (12)"), std::string::npos)
       << r.run.dumps.at(0).Text(1);
   EXPECT_EQ(CompareText(r.run.final_screen, 12, 28, {"│ Ouvrir                │"}), "");
+  // The report cleared the screen before the box was drawn.
+  EXPECT_EQ(CompareText(r.run.final_screen, 1, 1,
+                        {std::string(80, ' '), std::string(80, ' '), std::string(80, ' '),
+                         std::string(80, ' '), std::string(80, ' ')}),
+            "");
 }
 
 TEST(BoxEngineTest, PauseAfterTheMenuFollowsThePauseFactor) {

@@ -99,6 +99,18 @@ TEST(ButtonBarTest, PointerOverAnnulerHighlightsIt) {
   EXPECT_EQ(CompareAttributes(r.run.dumps.at(0), 25, 33, {".h.......sss sss."}, kLegend), "");
 }
 
+// What the bar shows once each move has been taken, with no turn in between: the button under
+// the pointer, which stays highlighted between the buttons.
+TEST(ButtonBarTest, HighlightFollowsThePointerAfterEachMove) {
+  const auto r = RunBar("mouse 45 25  dump  mouse 41 25  dump  mouse 35 25  dump  Enter", false);
+  ASSERT_EQ(r.code, 0);
+  ASSERT_GE(r.run.dumps.size(), 3u);
+  // The pointer's own cell is left out.
+  EXPECT_EQ(CompareAttributes(r.run.dumps[0], 25, 33, {".h.......sss sss."}, kLegend), "");
+  EXPECT_EQ(CompareAttributes(r.run.dumps[1], 25, 33, {".h...... sssssss."}, kLegend), "");
+  EXPECT_EQ(CompareAttributes(r.run.dumps[2], 25, 33, {".s sssss.h......."}, kLegend), "");
+}
+
 TEST(ButtonBarTest, PointerStaysOnTheBarAfterwards) {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
