@@ -228,7 +228,8 @@ def main():
     print(f"talmor / dialog: bytes {ours['bytes'] / theirs['bytes']:.2f}, "
           f"latency median {ours['latency_median'] / theirs['latency_median']:.2f}, "
           f"worst {ours['latency_worst'] / theirs['latency_worst']:.2f}, "
-          f"peak memory {ours['peak_kb'] / theirs['peak_kb']:.2f}")
+          f"peak memory {ours['peak_kb'] / theirs['peak_kb']:.2f}; "
+          f"TALMOR's peak memory / dialog's {talmor_peak / theirs['peak_kb']:.2f}")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,9 @@ namespace {
 // A name keeps its short name for the whole run, and a short name once given is never given to
 // another host name, so a short path stays valid while other names come and go beside it.
 struct DirectoryNames {
-  std::unordered_map<std::string, ShortText> short_names;  // by host name
+  // By host name; the short names as their bytes (at most 12, held in the string itself), as
+  // every name of every directory listed is kept for the whole run.
+  std::unordered_map<std::string, std::string> short_names;
   std::unordered_set<std::string> taken;
 };
 std::map<std::pair<dev_t, ino_t>, DirectoryNames> g_directory_names;
@@ -133,8 +135,9 @@ bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>
     ShortText long_name = ConvertHostName(name, exact, too_long);
     if (too_long) continue;
     const auto found = known.short_names.find(name);
-    entries.push_back(
-        HostEntry{name, long_name, found == known.short_names.end() ? ShortText() : found->second});
+    entries.push_back(HostEntry{
+        name, long_name,
+        found == known.short_names.end() ? ShortText() : ShortText::FromBytes(found->second)});
     exact_short.push_back(exact && IsAsciiOnly(long_name) && IsShortName(long_name));
   }
 
@@ -143,7 +146,7 @@ bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>
   const auto give = [&](HostEntry& entry, const ShortText& short_name) {
     if (!known.taken.insert(short_name.Bytes()).second) return false;
     entry.short_name = short_name;
-    known.short_names[entry.host_name] = short_name;
+    known.short_names[entry.host_name] = short_name.Bytes();
     return true;
   };
   for (std::size_t i = 0; i < entries.size(); ++i)
