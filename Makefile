@@ -28,8 +28,9 @@ test-asan: deps
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# clang-tidy over everything the build compiles (src, app, tests, bench); fails on any finding.
 tidy: configure
-	clang-tidy -p $(BUILD) $$(git ls-files 'src/*.cpp' 'app/*.cpp')
+	bash .ci/tidy $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

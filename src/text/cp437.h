@@ -57,7 +57,8 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   if (lead < 0x80) {
     ++pos;
     return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
+  }
+  if ((lead & 0xE0) == 0xC0) {
     extra = 1;
     c = lead & 0x1F;
   } else if ((lead & 0xF0) == 0xE0) {

@@ -24,22 +24,23 @@ class ShortText {
   static constexpr int kMaxLength = 255;
 
   constexpr ShortText() = default;
-  constexpr ShortText(const std::uint8_t* bytes, int count) { Append(bytes, count); }
+  // Making a text never fails (nor allocates), so constants of it are safe to build before main.
+  constexpr ShortText(const std::uint8_t* bytes, int count) noexcept { Append(bytes, count); }
 
   // Raw CP437 bytes (no conversion), cut at 255.
-  static constexpr ShortText FromBytes(std::string_view bytes) {
+  static constexpr ShortText FromBytes(std::string_view bytes) noexcept {
     ShortText t;
     for (char c : bytes) t.Append(static_cast<std::uint8_t>(c));
     return t;
   }
   // A text of one character.
-  static constexpr ShortText Of(std::uint8_t ch) {
+  static constexpr ShortText Of(std::uint8_t ch) noexcept {
     ShortText t;
     t.Append(ch);
     return t;
   }
   // UTF-8 at run time: characters that code page 437 lacks become '?'.
-  static ShortText FromUtf8(std::string_view utf8) {
+  static ShortText FromUtf8(std::string_view utf8) noexcept {
     ShortText t;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
@@ -153,7 +154,7 @@ namespace detail {
 template <std::size_t N>
 struct Utf8Literal {
   char chars[N];
-  consteval Utf8Literal(const char (&text)[N]) {  // NOLINT(google-explicit-constructor)
+  consteval Utf8Literal(const char (&text)[N]) noexcept {  // NOLINT(google-explicit-constructor)
     for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
   }
 };
@@ -164,7 +165,7 @@ void LiteralLongerThan255();
 namespace literals {
 // "é"_t: a UTF-8 literal turned into CP437 at compile time.
 template <detail::Utf8Literal L>
-consteval ShortText operator""_t() {
+consteval ShortText operator""_t() noexcept {
   ShortText t;
   const std::string_view utf8(L.chars, sizeof(L.chars) - 1);
   std::size_t pos = 0;

@@ -44,7 +44,7 @@ class SystemScreenTest : public testing::ToolkitTest {
 TEST_F(SystemScreenTest, ShowsWhatTheToolkitFoundOut) {
   BootWith(config_);
   StartToolkit("1.0"_t, "TALMOR"_t, true, false);
-  front_end_.script.push_back([] { testing::PressKey("Enter"); });
+  front_end_.script.emplace_back([] { testing::PressKey("Enter"); });
   ShowSystemScreen();
 
   EXPECT_EQ(testing::RowText(3), testing::Line80("                                    Système"));

@@ -38,7 +38,7 @@ TEST_F(ConsoleServicesTest, PollKeyGivesCharactersAndExtendedCodes) {
     EXPECT_EQ(LastKey, c.code);
     EXPECT_EQ(LastKeyExtended, c.extended) << c.code;
   }
-  front_end_.script.push_back([] {});
+  front_end_.script.emplace_back([] {});
   EXPECT_EQ(PollKey(), 0);
   EXPECT_EQ(LastKey, 0x82) << "no key leaves LastKey alone";
   EXPECT_FALSE(LastKeyExtended);

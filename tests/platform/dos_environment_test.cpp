@@ -1,4 +1,4 @@
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): setenv is POSIX, not <cstdlib>
 
 #include <optional>
 #include <string>

@@ -284,6 +284,7 @@ TEST_F(DosPathsTest, AliasesAreStableAndNeverHideARealShortName) {
   std::vector<HostEntry> entries;
   ASSERT_TRUE(ListHostDirectory(Host("c/names"), entries));
   std::vector<std::pair<std::string, std::string>> names;
+  names.reserve(entries.size());
   for (const HostEntry& entry : entries)
     names.emplace_back(entry.host_name, entry.short_name.ToUtf8());
   const std::vector<std::pair<std::string, std::string>> expected = {

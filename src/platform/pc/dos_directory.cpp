@@ -180,7 +180,7 @@ const HostEntry* FindHostEntry(const std::vector<HostEntry>& entries, const Shor
 }
 
 void PackDosDateTime(std::int64_t unix_seconds, std::uint16_t& dos_date, std::uint16_t& dos_time) {
-  const std::time_t t = static_cast<std::time_t>(unix_seconds);
+  const auto t = static_cast<std::time_t>(unix_seconds);
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr || local.tm_year < 80) {
     dos_date = 0x21;

@@ -200,9 +200,9 @@ DosDiskSpace DosGetDiskSpace(std::uint8_t drive) {
   }
   space.bytes_per_sector = 512;
   space.sectors_per_cluster = 1;
-  while (space.sectors_per_cluster < 64 && total / (512u * space.sectors_per_cluster) > 0xFFFF)
+  while (space.sectors_per_cluster < 64 && total / (512ULL * space.sectors_per_cluster) > 0xFFFF)
     space.sectors_per_cluster = static_cast<std::uint16_t>(space.sectors_per_cluster * 2);
-  const std::uint64_t cluster = 512u * space.sectors_per_cluster;
+  const std::uint64_t cluster = 512ULL * space.sectors_per_cluster;
   space.total_clusters =
       static_cast<std::uint16_t>(std::min<std::uint64_t>(total / cluster, 0xFFFF));
   space.free_clusters =

@@ -9,8 +9,6 @@
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
 
-extern char** environ;
-
 namespace talmor::pc {
 
 namespace {

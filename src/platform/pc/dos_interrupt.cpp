@@ -82,7 +82,8 @@ void WriteSearchRecord(FarPtr dta, const DosSearchRecord& record) {
 
 // 100-nanosecond steps since 1601 of a packed DOS date and time.
 std::uint64_t FileTime(std::uint32_t dos_date_time) {
-  const int date = static_cast<int>(dos_date_time >> 16), time = dos_date_time & 0xFFFF;
+  const int date = static_cast<int>(dos_date_time >> 16);
+  const std::int64_t time = dos_date_time & 0xFFFF;
   int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
   // Days from 1601-01-01 by the civil-calendar count.
   year -= month <= 2;

@@ -1,5 +1,6 @@
 #include "platform/pc/dos_search.h"
 
+#include <array>
 #include <vector>
 
 #include "platform/pc/dos_directory.h"
@@ -139,7 +140,7 @@ struct ShortSearch {
   std::vector<FoundEntry> results;
 };
 constexpr std::size_t kShortSearchSlots = 64;
-std::vector<ShortSearch> g_short_searches(kShortSearchSlots);
+std::array<ShortSearch, kShortSearchSlots> g_short_searches;
 std::uint32_t g_next_serial = 1;
 
 struct LongSearch {
@@ -148,15 +149,17 @@ struct LongSearch {
   std::vector<FoundEntry> results;
 };
 constexpr std::size_t kLongSearchSlots = 16;
-std::vector<LongSearch> g_long_searches(kLongSearchSlots);
+std::array<LongSearch, kLongSearchSlots> g_long_searches;
 
-void PutWord(std::array<std::uint8_t, 21>& state, int at, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i)
-    state[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(value >> (8 * i));
+void PutWord(std::array<std::uint8_t, 21>& state, std::size_t at, std::uint32_t value,
+             std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i)
+    state[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
-std::uint32_t GetWord(const std::array<std::uint8_t, 21>& state, int at, int bytes) {
+std::uint32_t GetWord(const std::array<std::uint8_t, 21>& state, std::size_t at,
+                      std::size_t bytes) {
   std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= state[static_cast<std::size_t>(at + i)] << (8 * i);
+  for (std::size_t i = 0; i < bytes; ++i) value |= state[at + i] << (8 * i);
   return value;
 }
 
@@ -245,8 +248,8 @@ DosError DosLongFindClose(std::uint16_t handle) {
 }
 
 void ResetSearches() {
-  g_short_searches.assign(kShortSearchSlots, ShortSearch());
-  g_long_searches.assign(kLongSearchSlots, LongSearch());
+  g_short_searches.fill(ShortSearch());
+  g_long_searches.fill(LongSearch());
   g_next_serial = 1;
 }
 

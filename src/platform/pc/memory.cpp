@@ -108,12 +108,12 @@ void CopyFromMemory(void* destination, FarPtr source, std::size_t count) {
 }
 
 FarPtr GetVector(std::uint8_t number) {
-  const std::uint16_t entry = static_cast<std::uint16_t>(number * 4);
+  const auto entry = static_cast<std::uint16_t>(number * 4);
   return FarPtr{PeekWord({0, static_cast<std::uint16_t>(entry + 2)}), PeekWord({0, entry})};
 }
 
 void SetVector(std::uint8_t number, FarPtr handler) {
-  const std::uint16_t entry = static_cast<std::uint16_t>(number * 4);
+  const auto entry = static_cast<std::uint16_t>(number * 4);
   PokeWord({0, entry}, handler.offset);
   PokeWord({0, static_cast<std::uint16_t>(entry + 2)}, handler.segment);
 }

@@ -45,13 +45,19 @@ std::uint8_t* Screen() {
   return MemoryBase() + (static_cast<std::uint32_t>(TextSegment()) << 4);
 }
 
+// Cells counted from the top left corner (0-based column and row).
+std::size_t CellIndex(int column, int row) {
+  return static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column);
+}
+constexpr std::size_t kScreenCells = std::size_t{kScreenColumns} * kScreenRows;
+
 std::uint8_t* Cell(int column, int row) {
-  return Screen() + (row * kScreenColumns + column) * 2;
+  return Screen() + CellIndex(column, row) * 2;
 }
 
 void ClearScreen() {
   std::uint8_t* screen = Screen();
-  for (int i = 0; i < kScreenColumns * kScreenRows; ++i) {
+  for (std::size_t i = 0; i < kScreenCells; ++i) {
     screen[i * 2] = ' ';
     screen[i * 2 + 1] = kBlankAttribute;
   }
@@ -65,10 +71,11 @@ std::uint8_t ScreenMode() {
 // end of the screen; the cursor stays.
 void WriteRepeated(std::uint8_t character, std::uint8_t attribute, int count, bool keep_attribute) {
   const CellPosition at = CursorPosition();
-  const int first = at.row * kScreenColumns + at.column;
-  const int last = std::min(first + count, kScreenColumns * kScreenRows);
+  const std::size_t first = CellIndex(at.column, at.row);
+  const std::size_t last =
+      std::min(first + static_cast<std::size_t>(std::max(count, 0)), kScreenCells);
   std::uint8_t* screen = Screen();
-  for (int i = first; i < last; ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     screen[i * 2] = character;
     if (!keep_attribute) screen[i * 2 + 1] = attribute;
   }

@@ -50,7 +50,7 @@ std::string DeviceNameAtVector() {
 
 class EmsTest : public ::testing::Test {
  protected:
-  void Start(MachineConfig config) { Boot(config, front_end_); }
+  void Start(const MachineConfig& config) { Boot(config, front_end_); }
   void SetUp() override {
     MachineConfig config;
     config.ems_pages = 8;
@@ -88,7 +88,7 @@ TEST_F(EmsTest, StatusCodes) {
     std::uint8_t status;
   };
   const std::uint16_t h = handle;
-  const std::uint16_t unknown = static_cast<std::uint16_t>(h + 1);
+  const auto unknown = static_cast<std::uint16_t>(h + 1);
   const Case cases[] = {
       {"allocate 0 pages", 0x43, 0, 0, 0, kEmsZeroPages},
       {"allocate more than free", 0x43, 5, 0, 0, kEmsNotEnoughPages},

@@ -70,7 +70,7 @@ Screen WithPointer(Screen s, int column, int row) {
 
 class MouseTest : public ::testing::Test {
  protected:
-  void Start(MachineConfig config = {}) {
+  void Start(const MachineConfig& config = {}) {
     Boot(config, front_end_);
     original_ = PatternScreen();
     CopyToMemory(kColourScreen, original_.data(), original_.size());

@@ -14,7 +14,9 @@ bool Inside(int row, int column) {
 }
 
 std::size_t Offset(int row, int column) {
-  return static_cast<std::size_t>(((row - 1) * pc::kScreenColumns + (column - 1)) * 2);
+  const std::size_t cell = (static_cast<std::size_t>(row) - 1) * pc::kScreenColumns +
+                           (static_cast<std::size_t>(column) - 1);
+  return cell * 2;
 }
 
 }  // namespace

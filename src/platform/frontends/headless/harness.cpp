@@ -139,8 +139,10 @@ std::string CompareAttributes(const CapturedScreen& screen, int row, int column,
       if (it->second != actual) differs = true;
     }
     if (differs) {
-      report += "row " + std::to_string(r) + " attributes from column " + std::to_string(column) +
-                ":\n  expected: " + wanted_line + "\n  actual:   " + actual_line + "\n";
+      report +=
+          "row " + std::to_string(r) + " attributes from column " + std::to_string(column) + ":\n";
+      report += "  expected: " + wanted_line + "\n";
+      report += "  actual:   " + actual_line + "\n";
     }
   }
   return report;

@@ -28,8 +28,8 @@ namespace talmor::headless {
 inline constexpr int kStalledExitCode = 124;
 
 struct StallLimits {
-  std::uint64_t idle_turns = 1'000'000;      // timed waits in a row without a poll for input
-  std::uint64_t machine_ms = 24 * 3600'000;  // machine time passed without a poll for input
+  std::uint64_t idle_turns = 1'000'000;         // timed waits in a row without a poll for input
+  std::uint64_t machine_ms = 24 * 3600'000ULL;  // machine time passed without a poll for input
 };
 
 class HeadlessFrontEnd : public pc::FrontEnd {

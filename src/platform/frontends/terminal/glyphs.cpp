@@ -59,7 +59,7 @@ char GlyphAscii(std::uint8_t code) {
 
 char GlyphAlternate(std::uint8_t code) {
   const char c = kAlternate[code];
-  return c == ' ' ? 0 : c;
+  return c == ' ' ? '\0' : c;
 }
 
 }  // namespace talmor::terminal

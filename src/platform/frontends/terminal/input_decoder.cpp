@@ -302,7 +302,7 @@ InputDecoder::Step InputDecoder::ParseSs3(std::string_view s) {
   }
 }
 
-InputEvent InputDecoder::Mouse(int column, int row) {
+InputEvent InputDecoder::Mouse(int column, int row) const {
   InputEvent e;
   e.kind = InputEvent::Kind::kMouse;
   e.mouse.x = (std::clamp(column, 1, kLargestCoordinate) - 1) * 8;
@@ -382,7 +382,7 @@ InputDecoder::Step InputDecoder::ParseX10Mouse(std::string_view s) {
 
 // A character from 128 up: UTF-8 (or ISO 8859-1) turned into its code page 437 byte; characters
 // code page 437 lacks are dropped.
-InputDecoder::Step InputDecoder::ParseText(std::string_view s, bool final) {
+InputDecoder::Step InputDecoder::ParseText(std::string_view s, bool final) const {
   char32_t c = 0;
   std::size_t length = 1;
   if (!options_.utf8) {

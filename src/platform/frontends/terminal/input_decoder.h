@@ -72,8 +72,8 @@ class InputDecoder {
   Step ParseSs3(std::string_view s);
   Step ParseSgrMouse(std::string_view s);
   Step ParseX10Mouse(std::string_view s);
-  Step ParseText(std::string_view s, bool final);
-  InputEvent Mouse(int column, int row);
+  Step ParseText(std::string_view s, bool final) const;
+  InputEvent Mouse(int column, int row) const;
 
   struct Sequence {
     std::string bytes;

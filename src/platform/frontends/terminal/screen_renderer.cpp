@@ -27,6 +27,12 @@ bool IsAttributeSequence(const std::string& s, std::size_t at, std::size_t& end)
   return true;
 }
 
+// The character byte of a cell (0-based row and column) of video memory.
+const std::uint8_t* CellAt(const std::uint8_t* cells, int row, int column) {
+  return cells +
+         (static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column)) * 2;
+}
+
 }  // namespace
 
 Pen PenFor(std::uint8_t attribute, bool monochrome, int colours) {
@@ -169,14 +175,14 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool
     std::size_t cost = 0;
     std::optional<Pen> pen = pen_;
     for (int c = cursor_column_; c < column; ++c) {
-      const std::uint8_t* cell = cells + (row * kScreenColumns + c) * 2;
+      const std::uint8_t* cell = CellAt(cells, row, c);
       const Look look = LookOf(cell[0], cell[1], monochrome);
       cost += PenChange(pen, look.pen).size() + (look.glyph.empty() ? 1 : look.glyph.size());
       pen = look.pen;
     }
     if (cost < motion.size()) {
       for (int c = cursor_column_; c < column;) {
-        const std::uint8_t* cell = cells + (row * kScreenColumns + c) * 2;
+        const std::uint8_t* cell = CellAt(cells, row, c);
         Put(LookOf(cell[0], cell[1], monochrome), out);
         c = cursor_column_;
       }

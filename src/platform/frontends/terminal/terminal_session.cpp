@@ -2,13 +2,14 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,8 +19,10 @@
 #include "platform/frontends/terminal/named_keys.h"
 #include "platform/frontends/terminal/terminfo.h"
 
-// A sanitizer calls this back before it ends the process after a report.
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+// A sanitizer calls this back before it ends the process after a report (the runtime's own name,
+// weak so that a build without sanitizers links).
+extern "C" void __sanitizer_set_death_callback(  // NOLINT(bugprone-reserved-identifier)
+    void (*callback)()) __attribute__((weak));
 
 namespace talmor::terminal {
 
@@ -101,7 +104,7 @@ void OnStop(int) {
   const int saved_errno = errno;
   WriteAll(g_emergency.terminal_fd, g_emergency.leave, g_emergency.leave_length);
   tcsetattr(g_emergency.input_fd, TCSADRAIN, &g_emergency.saved);
-  raise(SIGSTOP);
+  (void)raise(SIGSTOP);  // nothing else to do in a handler if it fails
   errno = saved_errno;
 }
 
@@ -119,7 +122,7 @@ void OnContinue(int) {
 void OnEnd(int signal_number) {
   RestoreNow();
   sigaction(signal_number, &g_previous[signal_number], nullptr);
-  raise(signal_number);
+  (void)raise(signal_number);
 }
 
 // A fault: restore, put back the previous handler, and return to fault again into it (a fault
@@ -127,7 +130,7 @@ void OnEnd(int signal_number) {
 void OnFault(int signal_number, siginfo_t* info, void*) {
   RestoreNow();
   sigaction(signal_number, &g_previous[signal_number], nullptr);
-  if (signal_number == SIGABRT || info == nullptr || info->si_code <= 0) raise(signal_number);
+  if (signal_number == SIGABRT || info == nullptr || info->si_code <= 0) (void)raise(signal_number);
 }
 
 void OnExit() {
@@ -152,7 +155,7 @@ void InstallFault(int signal_number) {
 
 bool CopyInto(char* buffer, std::size_t size, std::size_t& length, const std::string& text) {
   if (text.size() >= size) return false;
-  std::memcpy(buffer, text.data(), text.size());
+  std::copy(text.begin(), text.end(), buffer);  // a length goes with it: no terminating zero
   length = text.size();
   return true;
 }
@@ -168,8 +171,8 @@ std::string WithNumber(const std::string& format, int value) {
 }  // namespace
 
 bool LocaleIsUtf8() {
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return false;
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (locale == locale_t{}) return false;
   const char* codeset = nl_langinfo_l(CODESET, locale);
   const bool utf8 =
       codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
@@ -200,8 +203,8 @@ bool TerminalSession::Start(std::string& error) {
     codes_.utf8 = utf8;
     const std::string cup = Cap("cup");
     if (cup.empty()) {
-      error =
-          "this terminal cannot move its cursor (TERM=" + std::string(std::getenv("TERM")) + ")";
+      const char* term = std::getenv("TERM");
+      error = "this terminal cannot move its cursor (TERM=" + std::string(term ? term : "") + ")";
       return false;
     }
     codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
@@ -300,7 +303,7 @@ bool TerminalSession::Start(std::string& error) {
   g_emergency.active = 1;
   static bool exit_hook = false;
   if (!exit_hook) {
-    std::atexit(OnExit);
+    (void)std::atexit(OnExit);  // without it, the destructor still restores on a normal end
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(OnExit);
     exit_hook = true;
   }
@@ -343,6 +346,7 @@ int TerminalSession::wake_fd() const {
   return g_emergency.wake_pipe[0];
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): writing changes what the terminal shows
 bool TerminalSession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(terminal_fd_, bytes.data(), bytes.size());

@@ -20,6 +20,8 @@ bool TerminfoLoaded() {
 std::string TerminfoString(const char* name) {
   if (!TerminfoLoaded()) return {};
   char* value = tigetstr(const_cast<char*>(name));
+  // (char*)-1 is how tigetstr says the name is not a string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
 }

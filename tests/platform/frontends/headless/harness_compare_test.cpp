@@ -15,7 +15,7 @@ CapturedScreen SampleScreen() {
     bytes[i + 1] = 0x07;
   }
   const auto put = [&](int row, int column, std::uint8_t ch, std::uint8_t attr) {
-    const std::size_t at = static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2);
+    const std::size_t at = ((static_cast<std::size_t>(row) - 1) * 80 + column - 1) * 2;
     bytes[at] = ch;
     bytes[at + 1] = attr;
   };

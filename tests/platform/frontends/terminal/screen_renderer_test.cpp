@@ -192,7 +192,7 @@ TEST(ScreenRenderer, JoinsNeighbouringAttributeSequences) {
 // The glyphs for 128..255 are those of the system's own code page 437 table.
 TEST(Glyphs, UpperHalfMatchesTheSystemCodePage) {
   iconv_t cd = iconv_open("UTF-8", "CP437");
-  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr): iconv's error
   for (int code = 128; code < 256; ++code) {
     char in = static_cast<char>(code);
     char out[8] = {};
