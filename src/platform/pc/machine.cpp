@@ -28,15 +28,25 @@ void Boot(const MachineConfig& config, FrontEnd& front_end) {
   ResetDos(g_config);
 }
 
-bool IsBooted() { return g_front_end != nullptr; }
+bool IsBooted() {
+  return g_front_end != nullptr;
+}
 
-const MachineConfig& Config() { return g_config; }
+const MachineConfig& Config() {
+  return g_config;
+}
 
-FrontEnd& TheFrontEnd() { return *g_front_end; }
+FrontEnd& TheFrontEnd() {
+  return *g_front_end;
+}
 
-void Halt(int exit_code) { throw MachineStop{exit_code}; }
+void Halt(int exit_code) {
+  throw MachineStop{exit_code};
+}
 
-void WriteStandardOutput(std::string_view cp437_bytes) { g_standard_output += cp437_bytes; }
+void WriteStandardOutput(std::string_view cp437_bytes) {
+  g_standard_output += cp437_bytes;
+}
 
 std::string TakeStandardOutput() {
   std::string utf8;
@@ -53,7 +63,9 @@ std::string TakeStandardOutput() {
   return utf8;
 }
 
-std::uint64_t NowMs() { return g_front_end->NowMs(); }
+std::uint64_t NowMs() {
+  return g_front_end->NowMs();
+}
 
 void IdleForInput() {
   ++g_idle_count;
@@ -65,6 +77,8 @@ void IdleUntil(std::uint64_t deadline_ms) {
   g_front_end->Idle(IdleKind::kWait, deadline_ms);
 }
 
-std::uint64_t IdleCount() { return g_idle_count; }
+std::uint64_t IdleCount() {
+  return g_idle_count;
+}
 
 }  // namespace talmor::pc
