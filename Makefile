@@ -28,7 +28,8 @@ test-asan: deps
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-# clang-tidy over everything the build compiles (src, app, tests, bench); fails on any finding.
+# clang-tidy over everything the build compiles (src, app, tests, examples, bench); fails on any
+# finding.
 tidy: configure
 	bash .ci/tidy $(BUILD) $(JOBS)
 

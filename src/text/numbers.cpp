@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 
-#include <locale.h>
-#include <stdlib.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): strtod_l is not in <cstdlib>
 
 #include "text/blanks.h"
 
@@ -39,7 +39,7 @@ class ExactDecimal {
     // m and e straight from the bits of the double (rather than through frexp, which would
     // bring in the maths library for this alone): 52 stored bits below an implicit leading 1,
     // or the stored bits alone for a subnormal.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = std::bit_cast<std::uint64_t>(x);
     const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     int e = -1074;
@@ -233,7 +233,7 @@ double TextToReal(ShortText s) {
   // The text is in the C library's grammar now, so strtod_l in the "C" locale (a point, whatever
   // the user's locale) rounds it correctly. (Not std::from_chars: for doubles it brings in the
   // maths library, some 300 KB of resident memory for this one function.)
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
   char text[ShortText::kMaxLength + 1];
   const auto length = static_cast<std::size_t>(n - mantissa_start);
   std::memcpy(text, s.Data() + mantissa_start, length);

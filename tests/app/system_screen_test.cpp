@@ -84,7 +84,7 @@ TEST_F(SystemScreenTest, ListsSubstitutedDrivesThroughTheSystemsOwnListingProgra
   config_.substs = {{'S', "C:\\WORK"}, {'T', "D:\\DOS"}};
   BootWith(config_);
   StartToolkit("1.0"_t, "TALMOR"_t, true, false);
-  front_end_.script.push_back([] { testing::PressKey("Enter"); });
+  front_end_.script.emplace_back([] { testing::PressKey("Enter"); });
   ShowSystemScreen();
 
   EXPECT_EQ(testing::RowsText(18, 20),

@@ -67,7 +67,8 @@ void HeadlessFrontEnd::DumpNow() {
   const std::string text = dumps_.back().Dump(mode_);
   output_ += text;
   if (echo_ && !text.empty()) {
-    std::fwrite(text.data(), 1, text.size(), echo_);
+    // A failed write leaves its mark in ferror(echo_), which the owner of the stream looks at.
+    (void)std::fwrite(text.data(), 1, text.size(), echo_);
     std::fflush(echo_);
   }
 }
