@@ -19,6 +19,7 @@ namespace talmor {
 namespace {
 
 constexpr int kUsageExitCode = 2;
+constexpr int kOutputErrorExitCode = 1;
 
 // The manual and the program's other files sit in the app folder: the program is taken to be
 // there.
@@ -34,7 +35,7 @@ bool ReadFile(const std::string& path, std::string& text) {
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
   const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
+  (void)std::fclose(in);  // read only: nothing is lost if closing fails
   return !failed;
 }
 
@@ -57,11 +58,18 @@ int RunHeadless(const CommandLine& cl) {
   options.machine = cl.machine;
 
   const headless::RunResult result = headless::RunProgram(options, RunTalmor);
-  std::fwrite(result.standard_output.data(), 1, result.standard_output.size(), stdout);
-  std::fflush(stdout);
+  // The dumps were written to the standard output as the run went (the echo): a failure of any
+  // of those writes or of this one shows in ferror.
+  (void)std::fwrite(result.standard_output.data(), 1, result.standard_output.size(), stdout);
+  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   if (!result.script_errors.empty()) {
     std::fputs(headless::FormatErrors(result.script_errors, source).c_str(), stderr);
     return kUsageExitCode;
+  }
+  if (!written) {
+    std::fputs("talmor: cannot write the standard output; the run's output is incomplete\n",
+               stderr);
+    return kOutputErrorExitCode;
   }
   if (result.stalled) {
     std::fputs("talmor: the program kept waiting without asking for input; run stopped\n", stderr);

@@ -29,15 +29,17 @@ class TalmorCommand : public ::testing::Test {
     std::vector<std::string> lines;  // of the standard output
   };
 
-  // Runs the binary with the arguments (already quoted for the shell).
-  Outcome Talmor(const std::string& arguments) {
-    const fs::path out = dir_ / "out", err = dir_ / "err";
+  // Runs the binary with the arguments (already quoted for the shell); the standard output goes
+  // to a file, or to the device given.
+  Outcome Talmor(const std::string& arguments, const std::string& output_device = "") {
+    const fs::path out = output_device.empty() ? dir_ / "out" : fs::path(output_device);
+    const fs::path err = dir_ / "err";
     const std::string command = std::string("'") + TALMOR_BINARY + "' " + arguments + " >'" +
                                 out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int status = std::system(command.c_str());
     Outcome o;
     o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = Read(out);
+    if (output_device.empty()) o.out = Read(out);
     o.err = Read(err);
     std::istringstream lines(o.out);
     for (std::string line; std::getline(lines, line);) o.lines.push_back(line);
@@ -143,6 +145,16 @@ TEST_F(TalmorCommand, BadOptionsAreExplained) {
     EXPECT_EQ(o.exit_code, 2) << c.arguments;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.arguments << " -> " << o.err;
     EXPECT_EQ(o.out, "") << c.arguments;
+  }
+}
+
+TEST_F(TalmorCommand, OutputThatCannotBeWrittenIsAnError) {
+  // /dev/full refuses every write, as a full disk does: the dumps are lost, so the run must not
+  // end as if it had worked. The dumps go out as the run goes (--keys dump) and at its end.
+  for (const char* keys : {"''", "dump"}) {
+    const Outcome o = Talmor(std::string("--headless --dump text --keys ") + keys, "/dev/full");
+    EXPECT_EQ(o.exit_code, 1) << keys;
+    EXPECT_NE(o.err.find("cannot write the standard output"), std::string::npos) << o.err;
   }
 }
 
