@@ -23,20 +23,25 @@ int StripTrailing(ShortText& text, std::uint8_t ch) {
   return count;
 }
 
+// Where byte `position` of the entry lies in the block.
+std::size_t EntryOffset(int entry, int position) {
+  return static_cast<std::size_t>(entry) * kBoxEntryBytes + static_cast<std::size_t>(position);
+}
+
 }  // namespace
 
 std::uint8_t EntryLength(const MenuBlockImage& block, int entry) {
-  return block[static_cast<std::size_t>(entry * kBoxEntryBytes)];
+  return block[EntryOffset(entry, 0)];
 }
 
 std::uint8_t EntryChar(const MenuBlockImage& block, int entry, int position) {
-  return block[static_cast<std::size_t>(entry * kBoxEntryBytes + position)];
+  return block[EntryOffset(entry, position)];
 }
 
 ShortText EntryText(const MenuBlockImage& block, int entry) {
   // A length byte above 76 would reach into the next entry: the text stops at its own entry.
   const int length = std::min<int>(EntryLength(block, entry), kBoxEntryChars);
-  return ShortText(&block[static_cast<std::size_t>(entry * kBoxEntryBytes + 1)], length);
+  return ShortText(&block[EntryOffset(entry, 1)], length);
 }
 
 bool IsHiddenLine(const MenuBlockImage& block, int entry) {

@@ -59,7 +59,7 @@ class ErrorReportingTest : public testing::ToolkitTest {
 
   // Records the screen as the wait for a key sees it, then presses a key.
   void SnapshotThenPress(const char* key) {
-    front_end_.script.push_back([this, key] {
+    front_end_.script.emplace_back([this, key] {
       during_rows_ = RowsText(1, 25);
       during_line1_attributes_ = RowAttributes(1, kLegend);
       during_line25_attributes_ = RowAttributes(25, kLegend);
@@ -133,7 +133,7 @@ TEST_F(ErrorReportingTest, MouseButtonEndsTheWaitLikeAKey) {
   MouseReset();
   MousePresent = MouseDetect();
   PaintApplicationScreen();
-  front_end_.script.push_back([] { pc::SetMouseInput(100, 100, pc::kMouseLeft); });
+  front_end_.script.emplace_back([] { pc::SetMouseInput(100, 100, pc::kMouseLeft); });
   ShowError(1, false, "clic"_t);
   EXPECT_EQ(RowText(1), Line80("application line one"));
   pc::PushKey(0x1C, 13);
@@ -163,7 +163,7 @@ TEST_F(ErrorReportingTest, GraphicsScreenReportDrawsOverABlankedPlace) {
   GraphTextColour = 5;
   PaintApplicationScreen();
   const std::vector<std::uint8_t> screen_before = testing::ScreenBytes();
-  front_end_.script.push_back([] { testing::PressKey("Enter"); });
+  front_end_.script.emplace_back([] { testing::PressKey("Enter"); });
   ShowError(2, false, "graphique"_t);
 
   const auto& drawn = pc::DrawnTexts();
@@ -270,7 +270,7 @@ TEST_F(ErrorReportingTest, LoggedReportIsAppendedToTheErrorLog) {
   BootWith(config);
   ProgramName = "PROG"_t;
   for (const char* message : {"premier", "second"}) {
-    front_end_.script.push_back([] { testing::PressKey("Enter"); });
+    front_end_.script.emplace_back([] { testing::PressKey("Enter"); });
     ShowError(1, true, ShortText::FromUtf8(message));
   }
   std::string log;

@@ -70,7 +70,7 @@ TEST_F(TextListsTest, ReserveShortfallIsReportedAndNothingAdded) {
   };
   for (const Case& c : {Case{true, "(L6)"}, Case{false, "(L7)"}}) {
     std::string shown;
-    front_end_.script.push_back([&shown] {
+    front_end_.script.emplace_back([&shown] {
       shown = RowText(1);
       testing::PressKey("Enter");
     });
@@ -96,7 +96,7 @@ TEST_F(TextListsTest, AFullTableTakesNoMore) {
   EXPECT_EQ(List6.last_index, kListTableEntries - 1);
   EXPECT_EQ(ReadHeapText(ListTableEntry(List6Table, kListTableEntries - 1)), "last"_t);
 
-  front_end_.script.push_back([] { testing::PressKey("Enter"); });
+  front_end_.script.emplace_back([] { testing::PressKey("Enter"); });
   const std::uint32_t free_before = pc::HeapTotalFree();
   AddToList6("one too many"_t);
   EXPECT_EQ(List6.last_index, kListTableEntries - 1);

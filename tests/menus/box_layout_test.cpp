@@ -13,7 +13,7 @@ namespace {
 // Writes an entry as the application does: the length byte and the characters; the bytes after
 // the length keep what they held.
 void SetEntry(MenuBlockImage& block, int entry, const std::string& bytes) {
-  const std::size_t at = static_cast<std::size_t>(entry * kBoxEntryBytes);
+  const auto at = static_cast<std::size_t>(entry) * kBoxEntryBytes;
   block[at] = static_cast<std::uint8_t>(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i)
     block[at + 1 + i] = static_cast<std::uint8_t>(bytes[i]);

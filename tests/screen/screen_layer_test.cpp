@@ -163,8 +163,10 @@ TEST_F(ScreenLayerTest, FullWidthFrameDoesNotScroll) {
   EXPECT_EQ(RowText(1), cp437::GlyphUtf8(218) + h + cp437::GlyphUtf8(191));
   EXPECT_EQ(RowText(24), cp437::GlyphUtf8(192) + h + cp437::GlyphUtf8(217));
   for (int line = 2; line <= 23; ++line) {
-    const std::string middle = line == 10 ? " inside" + std::string(71, ' ') : std::string(78, ' ');
-    EXPECT_EQ(RowText(line), v + middle + v) << line;
+    std::string row = v;
+    row += line == 10 ? " inside" + std::string(71, ' ') : std::string(78, ' ');
+    row += v;
+    EXPECT_EQ(RowText(line), row) << line;
   }
   EXPECT_EQ(RowText(25), Line80("bottom line"));
 }
