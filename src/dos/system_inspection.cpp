@@ -63,17 +63,26 @@ ShortText WindowsVersionText() {
   return ZeroFill(TrimLeft(text)).Sub(1, 5);
 }
 
+// What the version line of a command interpreter is searched for. Named constants rather than
+// literals in the searches: clang-tidy 14 crashes on a literal passed to Find there.
+constexpr ShortText kNtMark = " NT "_t;
+constexpr ShortText k2000Mark = " 2000 "_t;
+constexpr ShortText kXpMark = " XP "_t;
+constexpr ShortText kNtInterpreterVersion = "5.00.500"_t;
+constexpr ShortText kMsDosMark = "MS-DOS"_t;
+constexpr ShortText kVersionWord = "VERSION"_t;
+
 ShortText VersionFromLine(const ShortText& line, bool& nt_family) {
   const ShortText text = UpperCase(TrimRight(TrimLeft(line)));
   if (text.Empty()) return ShortText();
-  if (text.Find(" NT "_t) > 0 || text.Find(" 2000 "_t) > 0 || text.Find(" XP "_t) > 0)
+  if (text.Find(kNtMark) > 0 || text.Find(k2000Mark) > 0 || text.Find(kXpMark) > 0)
     nt_family = true;
-  if (text.Find("5.00.500"_t) > 0) {
+  if (text.Find(kNtInterpreterVersion) > 0) {
     nt_family = true;
     return ShortText();
   }
-  if (text.Find("MS-DOS"_t) > 0) return ShortText();
-  const int at = text.Find("VERSION"_t);
+  if (text.Find(kMsDosMark) > 0) return ShortText();
+  const int at = text.Find(kVersionWord);
   if (at == 0) return ShortText();
   const ShortText after = TrimLeft(text.Sub(at + 7, ShortText::kMaxLength));
 
