@@ -11,7 +11,6 @@
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
 #include "system_screen.h"
-#include "text/blanks.h"
 #include "text/short_text.h"
 
 namespace talmor {
@@ -38,15 +37,6 @@ constexpr std::int16_t kCentred = 0;
 constexpr std::int16_t kPlainText = -1;
 constexpr std::int16_t kYes = -1;
 
-// Every entry is blanked first, so that no byte of an earlier menu hides a line.
-void WriteMenu(const ShortText& title, std::initializer_list<ShortText> lines) {
-  for (int entry = 0; entry < kMenuEntries; ++entry) SetMenuEntry(entry, Spaces(kMenuEntryChars));
-  SetMenuEntry(0, title);
-  int entry = 1;
-  for (const ShortText& line : lines) SetMenuEntry(entry++, line);
-  for (; entry < kMenuEntries; ++entry) SetMenuEntry(entry, ShortText());
-}
-
 // A click that chose something must not act again on what comes next: the next box would take
 // the button still held for its own click.
 void WaitForButtonsUp() {
@@ -63,7 +53,8 @@ void DrawMainMenuScreen() {
 // The menu itself; gives the chosen line, 0 for Esc or a right click.
 std::int16_t ChooseFromMainMenu(std::int16_t initial) {
   // The tilde gives one line of margin above and below the lines.
-  WriteMenu("Menu principal~"_t, {"Système"_t, "Informations"_t, "Manuel"_t, kSpacer, "Quitter"_t});
+  SetMenuTexts("Menu principal~"_t,
+               {"Système"_t, "Informations"_t, "Manuel"_t, kSpacer, "Quitter"_t});
   SetAllHelpKeys(ShortText());
   HelpKeys[0] = "MENU PRINCIPAL"_t;
   HelpKeys[kSystemLine] = "SYSTEME"_t;
@@ -77,7 +68,7 @@ std::int16_t ChooseFromMainMenu(std::int16_t initial) {
 
 // A remembered frame with plain lines in it, acknowledged on the bar of line 25.
 void ShowMessageFrame(const ShortText& title, std::initializer_list<ShortText> lines) {
-  WriteMenu(title, lines);
+  SetMenuTexts(title, lines);
   RunBlockMenuWithoutHelp(static_cast<std::uint8_t>(lines.size()), kRemembered, kCentred, kCentred,
                           kPlainText);
   Confirm(true);
@@ -103,7 +94,7 @@ void ShowManual() {
 }
 
 bool ConfirmQuit() {
-  WriteMenu("Quitter~@"_t, {"Voulez-vous quitter TALMOR ?"_t});
+  SetMenuTexts("Quitter~@"_t, {"Voulez-vous quitter TALMOR ?"_t});
   // "Oui" (after the one line) is selected first, so that Enter confirms.
   const bool yes = RunMenuWithoutHelp(1, kYesNo, kCentred, kCentred, 2, 0) == kYes;
   WaitForButtonsUp();

@@ -53,16 +53,6 @@ constexpr int kFileLinesShown = 8;
 // A line of two characters 255: an empty line that the arrows step over.
 const ShortText kSpacer = ShortText::FromBytes("\xFF\xFF");
 
-// Writes a box's title and lines into Menu. Every entry is blanked first, so that nothing of an
-// earlier, longer box is left in the block.
-void WriteMenu(const ShortText& title, const std::vector<ShortText>& lines) {
-  for (int entry = 0; entry < kMenuEntries; ++entry) SetMenuEntry(entry, Spaces(kMenuEntryChars));
-  SetMenuEntry(0, title);
-  int entry = 1;
-  for (const ShortText& line : lines) SetMenuEntry(entry++, line);
-  for (; entry < kMenuEntries; ++entry) SetMenuEntry(entry, ShortText());
-}
-
 // A click that chose something is over only once its button is up: otherwise the next box would
 // take the button still held for a click of its own.
 void WaitForButtonsUp() {
@@ -80,8 +70,8 @@ void DrawBackground() {
 
 std::int16_t ChooseFromMainMenu(std::int16_t initial) {
   // The tilde after the title adds a line of margin above and below the lines.
-  WriteMenu("HELLO~"_t, {"Bonjour"_t, "Date et heure"_t, "Fichier BONJOUR.TXT"_t, "Question"_t,
-                         kSpacer, "Au revoir"_t});
+  SetMenuTexts("HELLO~"_t, {"Bonjour"_t, "Date et heure"_t, "Fichier BONJOUR.TXT"_t, "Question"_t,
+                            kSpacer, "Au revoir"_t});
   SetAllHelpKeys(ShortText());
   HelpKeys[0] = "HELLO"_t;
   HelpKeys[kGreetingLine] = "BONJOUR"_t;
@@ -98,7 +88,7 @@ std::int16_t ChooseFromMainMenu(std::int16_t initial) {
 // 25. The two at signs after the title widen the frame by a column on each side.
 void ShowMessage(const ShortText& title, const std::vector<ShortText>& lines) {
   DrawBackground();
-  WriteMenu(title + "~@@"_t, lines);
+  SetMenuTexts(title + "~@@"_t, lines);
   RunBlockMenuWithoutHelp(static_cast<std::uint8_t>(lines.size()), kRemembered, kCentred, kCentred,
                           kPlainText);
   Confirm(true);
@@ -145,7 +135,7 @@ void ShowFile() {
 void AskQuestion() {
   // The line's first character is its hot letter, as in any box: it must not be A, which is
   // also what Esc stands for in a box with "Annuler".
-  WriteMenu("Question~@"_t, {"Le mode texte vous plaît-il ?"_t});
+  SetMenuTexts("Question~@"_t, {"Le mode texte vous plaît-il ?"_t});
   // The initial selection 2 is the first button after the one line: "Oui".
   const std::int16_t answer =
       RunMenuWithoutHelp(1, kYesNoCancel, kCentred, kCentred, 2, kCentredLines);
@@ -158,7 +148,7 @@ void AskQuestion() {
 }
 
 bool ConfirmQuit() {
-  WriteMenu("Au revoir~@"_t, {"Voulez-vous quitter HELLO ?"_t});
+  SetMenuTexts("Au revoir~@"_t, {"Voulez-vous quitter HELLO ?"_t});
   const bool yes = RunMenuWithoutHelp(1, kYesNo, kCentred, kCentred, 2, kCentredLines) == kYes;
   WaitForButtonsUp();
   return yes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/toolkit_state.h"
+#include "text/blanks.h"
 
 namespace talmor {
 
@@ -17,6 +18,14 @@ ShortText MenuEntryText(int entry) {
   if (Menu.IsNull() || entry < 0 || entry >= kMenuEntries) return {};
   const MenuEntry& e = MenuData().entries[entry];
   return ShortText(e.chars, std::min<int>(e.length, kMenuEntryChars));
+}
+
+void SetMenuTexts(const ShortText& title, const std::vector<ShortText>& lines) {
+  for (int entry = 0; entry < kMenuEntries; ++entry) SetMenuEntry(entry, Spaces(kMenuEntryChars));
+  SetMenuEntry(0, title);
+  int entry = 1;
+  for (const ShortText& line : lines) SetMenuEntry(entry++, line);
+  for (; entry < kMenuEntries; ++entry) SetMenuEntry(entry, ShortText());
 }
 
 }  // namespace talmor

@@ -3,6 +3,8 @@
 // also write the entries directly; these keep the bytes after the text as they were.
 #pragma once
 
+#include <vector>
+
 #include "text/short_text.h"
 
 namespace talmor {
@@ -12,5 +14,9 @@ namespace talmor {
 void SetMenuEntry(int entry, const ShortText& text);
 // The text of entry 0..23 (at most 76 characters); empty before StartMemory.
 ShortText MenuEntryText(int entry);
+// A whole box at once: every entry is blanked first (so that no byte of an earlier, longer box
+// is left to give a hot letter or a hide mark), then the title goes to entry 0 and the lines to
+// entries 1, 2 ...; entries after the last line are left empty.
+void SetMenuTexts(const ShortText& title, const std::vector<ShortText>& lines);
 
 }  // namespace talmor
