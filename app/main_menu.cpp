@@ -11,7 +11,7 @@
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
 #include "system_screen.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace talmor {
 

@@ -3,7 +3,7 @@
 #include "main_menu.h"
 
 #include "screen/toolkit_state.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace talmor {
 

@@ -3,9 +3,11 @@
 // states inside their ranges.
 //
 // With libFuzzer:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DTALMOR_LIBFUZZER -Isrc
-//     bench/fuzz_input_decoder.cpp src/platform/frontends/terminal/input_decoder.cpp
-//     src/platform/frontends/terminal/named_keys.cpp src/platform/pc/pc_keys.cpp -o fuzz_decoder
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DTALMOR_LIBFUZZER
+//     -Isrc/base -Isrc/pc -Isrc/terminal bench/fuzz_input_decoder.cpp
+//     src/terminal/platform/frontends/terminal/input_decoder.cpp
+//     src/terminal/platform/frontends/terminal/named_keys.cpp src/base/base/pc_keys.cpp
+//     -o fuzz_decoder
 //   ./fuzz_decoder -max_total_time=60
 // Built as a plain program (bench_fuzz_input_decoder), it runs a million random inputs.
 #include <cstdint>

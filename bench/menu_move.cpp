@@ -15,7 +15,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/display.h"
 #include "platform/pc/registers.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "text/blanks.h"
 #include "text/dates.h"
 #include "text/numbers.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace hello {
 

@@ -13,7 +13,7 @@
 #include "platform/pc/machine.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace talmor::testing {
 

@@ -14,7 +14,7 @@
 
 #include "platform/pc/machine.h"
 #include "support/fake_front_end.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace talmor::testing {
 

@@ -20,9 +20,9 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/machine_config.h"
 #include "platform/pc/mouse_input.h"
-#include "platform/pc/pc_keys.h"
+#include "base/pc_keys.h"
 #include "screen/toolkit_state.h"
-#include "text/cp437.h"
+#include "base/cp437.h"
 
 namespace talmor::testing {
 

@@ -1,4 +1,4 @@
-#include "platform/pc/pc_keys.h"
+#include "base/pc_keys.h"
 
 #include <gtest/gtest.h>
 

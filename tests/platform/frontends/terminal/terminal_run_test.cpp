@@ -21,7 +21,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/registers.h"
-#include "text/short_text.h"
+#include "base/short_text.h"
 
 namespace talmor::terminal {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/frontends/terminal/screen_renderer.h"
-#include "text/cp437.h"
+#include "base/cp437.h"
 
 namespace talmor::terminal::testing {
 

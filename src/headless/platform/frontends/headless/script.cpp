@@ -1,0 +1,271 @@
+#include "platform/frontends/headless/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "platform/pc/mouse_input.h"
+#include "base/cp437.h"
+
+namespace talmor::headless {
+
+namespace {
+
+constexpr std::uint64_t kLongestWaitSeconds = 1'000'000;
+
+struct Token {
+  bool quoted = false;
+  std::string text;  // a word, or the UTF-8 between the quotes with escapes resolved
+};
+
+// A line's fault, thrown inside the parser only and turned into a ScriptError.
+struct LineFault {
+  std::string message;
+};
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::vector<Token> SplitLine(std::string_view line) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (IsSpace(line[i])) {
+      ++i;
+    } else if (line[i] == '#') {
+      break;
+    } else if (line[i] == '"') {
+      Token t{true, {}};
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\') {
+          if (i >= line.size() || (line[i] != '"' && line[i] != '\\'))
+            throw LineFault{"unknown escape in text (only \\\" and \\\\ are allowed)"};
+          t.text += line[i++];
+        } else {
+          t.text += c;
+        }
+      }
+      if (!closed) throw LineFault{"text without its closing quote"};
+      if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
+        throw LineFault{"a space must follow the closing quote"};
+      tokens.push_back(std::move(t));
+    } else {
+      Token t;
+      while (i < line.size() && !IsSpace(line[i]) && line[i] != '#') t.text += line[i++];
+      tokens.push_back(std::move(t));
+    }
+  }
+  return tokens;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<int> ParseNumber(std::string_view s) {
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  int value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Seconds with an optional fraction ("2", "0.25", ".5") to whole milliseconds, rounded.
+std::optional<std::uint64_t> ParseSeconds(std::string_view s) {
+  const std::size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  std::uint64_t seconds = 0;
+  for (char c : whole) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
+    if (seconds > kLongestWaitSeconds) return std::nullopt;
+  }
+  std::uint64_t ms = 0;
+  for (std::size_t i = 0; i < fraction.size(); ++i) {
+    const char c = fraction[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    if (i < 3) ms = ms * 10 + static_cast<std::uint64_t>(c - '0');
+    if (i == 3 && c >= '5') ++ms;  // round at the fourth decimal
+  }
+  for (std::size_t i = fraction.size(); i < 3; ++i) ms *= 10;
+  const std::uint64_t total = seconds * 1000 + ms;
+  if (total > kLongestWaitSeconds * 1000) return std::nullopt;
+  return total;
+}
+
+std::uint16_t ParseButtons(std::string_view word, bool allow_both) {
+  const std::string w = Lower(word);
+  if (w == "l") return pc::kMouseLeft;
+  if (w == "r") return pc::kMouseRight;
+  if (allow_both && (w == "lr" || w == "rl")) return pc::kMouseLeft | pc::kMouseRight;
+  throw LineFault{allow_both ? "expected L, R or LR after press" : "expected L or R after click"};
+}
+
+// Reads one line's items and appends their events. `held` carries the buttons held across lines.
+class LineReader {
+ public:
+  LineReader(int line, std::uint16_t& held, std::vector<ScriptEvent>& out)
+      : line_(line), held_(held), out_(out) {}
+
+  void Read(const std::vector<Token>& tokens) {
+    tokens_ = &tokens;
+    index_ = 0;
+    while (index_ < tokens.size()) Item();
+  }
+
+ private:
+  void Item() {
+    const Token& t = (*tokens_)[index_++];
+    if (t.quoted) return Text(t.text);
+    const std::string word = Lower(t.text);
+    if (word == "mouse") {
+      const int col = Number("mouse needs a column and a row", 1, 80, "column");
+      const int row = Number("mouse needs a column and a row", 1, 25, "row");
+      ScriptEvent e = Event(ScriptEvent::Kind::kMouseMove);
+      e.x = (col - 1) * 8;
+      e.y = (row - 1) * 8;
+      out_.push_back(e);
+    } else if (word == "press") {
+      held_ |= ParseButtons(Argument("expected L, R or LR after press"), true);
+      Buttons(held_);
+    } else if (word == "release") {
+      held_ = 0;
+      Buttons(0);
+    } else if (word == "click") {
+      const std::uint16_t b = ParseButtons(Argument("expected L or R after click"), false);
+      Buttons(held_ | b);
+      Buttons(held_ & static_cast<std::uint16_t>(~b));
+      held_ &= static_cast<std::uint16_t>(~b);
+    } else if (word == "wait") {
+      const std::string_view arg = Argument("wait needs a number of seconds");
+      const std::optional<std::uint64_t> ms = ParseSeconds(arg);
+      if (!ms) {
+        throw LineFault{"wait needs a number of seconds from 0 to 1000000, not '" +
+                        std::string(arg) + "'"};
+      }
+      ScriptEvent e = Event(ScriptEvent::Kind::kWait);
+      e.wait_ms = *ms;
+      out_.push_back(e);
+    } else if (word == "dump") {
+      out_.push_back(Event(ScriptEvent::Kind::kDump));
+    } else if (const std::optional<pc::PcKey> key = pc::KeyByName(t.text)) {
+      Key(*key);
+    } else if (t.text.find('"') != std::string::npos) {
+      throw LineFault{"a quote must start an item: '" + t.text + "'"};
+    } else if (cp437::FromUnicode(FirstCharacter(t.text)) >= 0 && IsOneCharacter(t.text)) {
+      throw LineFault{"unknown key name '" + t.text + "' (type text in quotes: \"" + t.text +
+                      "\")"};
+    } else {
+      throw LineFault{"unknown key name '" + t.text + "'"};
+    }
+  }
+
+  static char32_t FirstCharacter(std::string_view s) {
+    std::size_t pos = 0;
+    return cp437::DecodeUtf8(s, pos);
+  }
+  static bool IsOneCharacter(std::string_view s) {
+    std::size_t pos = 0;
+    cp437::DecodeUtf8(s, pos);
+    return pos == s.size();
+  }
+
+  void Text(std::string_view utf8) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+      const char32_t c = cp437::DecodeUtf8(utf8, pos);
+      if (c < 0x20 || c == 0x7F) throw LineFault{"control character in text: use a key name"};
+      const int code = cp437::FromUnicode(c);
+      if (code < 0) throw LineFault{"character not in code page 437 in text"};
+      Key(pc::CharacterKey(static_cast<std::uint8_t>(code)));
+    }
+  }
+
+  std::string_view Argument(const char* missing) {
+    if (index_ >= tokens_->size() || (*tokens_)[index_].quoted) throw LineFault{missing};
+    return (*tokens_)[index_++].text;
+  }
+
+  int Number(const char* missing, int low, int high, const char* what) {
+    const std::string_view arg = Argument(missing);
+    const std::optional<int> n = ParseNumber(arg);
+    if (!n || *n < low || *n > high) {
+      throw LineFault{std::string("mouse ") + what + " must be a number from " +
+                      std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                      std::string(arg) + "'"};
+    }
+    return *n;
+  }
+
+  ScriptEvent Event(ScriptEvent::Kind kind) const {
+    ScriptEvent e;
+    e.kind = kind;
+    e.line = line_;
+    return e;
+  }
+  void Key(pc::PcKey key) {
+    ScriptEvent e = Event(ScriptEvent::Kind::kKey);
+    e.key = key;
+    out_.push_back(e);
+  }
+  void Buttons(std::uint16_t buttons) {
+    ScriptEvent e = Event(ScriptEvent::Kind::kButtons);
+    e.buttons = buttons;
+    out_.push_back(e);
+  }
+
+  int line_;
+  std::uint16_t& held_;
+  std::vector<ScriptEvent>& out_;
+  const std::vector<Token>* tokens_ = nullptr;
+  std::size_t index_ = 0;
+};
+
+}  // namespace
+
+Script ParseScript(std::string_view text) {
+  Script script;
+  std::uint16_t held = 0;
+  int line_number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    ++line_number;
+    std::vector<ScriptEvent> events;
+    std::uint16_t held_after = held;
+    try {
+      LineReader(line_number, held_after, events).Read(SplitLine(line));
+      script.events.insert(script.events.end(), events.begin(), events.end());
+      held = held_after;
+    } catch (const LineFault& fault) {
+      script.errors.push_back({line_number, fault.message});
+    }
+    start = end + 1;
+  }
+  return script;
+}
+
+std::string FormatErrors(const std::vector<ScriptError>& errors, std::string_view source_name) {
+  std::string out;
+  for (const ScriptError& e : errors) {
+    out += std::string(source_name) + ": line " + std::to_string(e.line) + ": " + e.message + "\n";
+  }
+  return out;
+}
+
+}  // namespace talmor::headless

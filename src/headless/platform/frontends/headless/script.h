@@ -1,0 +1,53 @@
+// The script of a headless run: what the user does, one event per idle turn of the program.
+//
+// A script is text, one or more items per line separated by spaces; '#' starts a comment that
+// runs to the end of the line. Items:
+//   Enter Esc Tab S-Tab Bksp Up Down ... F1 C-F1 C-A ...   a key by name (see pc_keys.h)
+//   "text"          each character typed as its key; UTF-8 in, CP437 out; \" and \\ escape
+//   mouse COL ROW   the mouse moves to the cell (1-based: 1..80, 1..25)
+//   press L|R|LR    buttons go down (and stay down)
+//   release         every button goes up
+//   click L|R       the button goes down, and up again on the next turn
+//   wait SECONDS    machine time passes (decimals allowed: wait 0.25)
+//   dump            the screen is dumped at this point (takes no turn)
+// Key names and words are not case-sensitive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/pc_keys.h"
+
+namespace talmor::headless {
+
+struct ScriptEvent {
+  enum class Kind { kKey, kMouseMove, kButtons, kWait, kDump };
+  Kind kind = Kind::kKey;
+  pc::PcKey key;              // kKey
+  int x = 0, y = 0;           // kMouseMove: the driver's virtual pixels, 8 per cell
+  std::uint16_t buttons = 0;  // kButtons: the buttons held from now on (pc::kMouseLeft ...)
+  std::uint64_t wait_ms = 0;  // kWait
+  int line = 0;               // where the item stands in the script (1-based)
+
+  friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct Script {
+  std::vector<ScriptEvent> events;
+  std::vector<ScriptError> errors;  // one per faulty line; nothing is run when there is any
+  bool Ok() const { return errors.empty(); }
+};
+
+Script ParseScript(std::string_view text);
+
+// "line 3: unknown key name 'Entr'", one error per line of text, for messages to the user.
+std::string FormatErrors(const std::vector<ScriptError>& errors, std::string_view source_name);
+
+}  // namespace talmor::headless

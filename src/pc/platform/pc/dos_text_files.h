@@ -1,0 +1,74 @@
+// Text files as the Pascal run time of the toolkit's era keeps them: a file variable is
+// assigned a name, then opened for input (ResetText), output (RewriteText) or appending
+// (AppendText), read line by line or written, and closed.
+//
+// Every operation leaves its outcome in one pending I/O result: 0, a DOS error code (2 file not
+// found, 3 path not found, 4 too many open files, 5 access denied ...) or a run-time code
+// (kIo...). IoResult() gives it and clears it. While a result is pending, every further text
+// file operation does nothing: a program must take the result before it goes on.
+//
+// Lines end with CR LF. Reading takes a line up to its carriage return (a line feed alone is an
+// ordinary character) or an end-of-file character (26); a line longer than 255 characters gives
+// its first 255 and the rest is skipped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/short_text.h"
+
+namespace talmor::pc {
+
+// Run-time I/O codes.
+inline constexpr std::uint16_t kIoDiskRead = 100;
+inline constexpr std::uint16_t kIoDiskWrite = 101;
+inline constexpr std::uint16_t kIoNotAssigned = 102;
+inline constexpr std::uint16_t kIoNotOpen = 103;
+inline constexpr std::uint16_t kIoNotOpenForInput = 104;
+inline constexpr std::uint16_t kIoNotOpenForOutput = 105;
+inline constexpr std::uint16_t kIoInvalidNumber = 106;
+inline constexpr std::uint16_t kIoWriteProtected = 150;
+inline constexpr std::uint16_t kIoDriveNotReady = 152;
+inline constexpr std::uint16_t kIoPrinterOutOfPaper = 159;
+
+enum class TextMode : std::uint8_t { kClosed, kInput, kOutput };
+
+// A text file variable. Its fields belong to the operations below.
+struct TextFile {
+  bool assigned = false;
+  ShortText name;
+  TextMode mode = TextMode::kClosed;
+  std::uint16_t handle = 0;
+  std::array<std::uint8_t, 128> buffer{};  // read ahead of the file position
+  int buffer_position = 0;
+  int buffer_end = 0;
+};
+
+// Gives the variable its DOS path (closing a file it still held open).
+void AssignText(TextFile& file, const ShortText& path);
+// Opens for reading only (a read-only file reads fine). Errors 102 unassigned, then DOS codes.
+void ResetText(TextFile& file);
+// Creates or empties the file, open for writing.
+void RewriteText(TextFile& file);
+// Opens an existing file for writing at its end (before an end-of-file character, if any).
+void AppendText(TextFile& file);
+// Reads the next line. Errors 103 not open, 104 open for output, 100 a failed read.
+void ReadLineText(TextFile& file, ShortText& line);
+// True at the end of the file or before an end-of-file character. Errors 103, 104.
+bool EndOfText(TextFile& file);
+// Writes the text, and a line end after it for WriteLineText. Errors 103 not open, 105 open for
+// input, 101 a failed or short write (a full disk).
+void WriteText(TextFile& file, const ShortText& text);
+void WriteLineText(TextFile& file, const ShortText& text);
+// Error 103 when the file is not open.
+void CloseText(TextFile& file);
+// Deletes the assigned file (which should be closed); DOS codes as for a delete.
+void EraseText(TextFile& file);
+
+// Gives the pending I/O result and clears it.
+std::uint16_t IoResult();
+
+// Kernel: no result pending.
+void ResetTextFiles();
+
+}  // namespace talmor::pc

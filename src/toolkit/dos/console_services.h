@@ -1,0 +1,55 @@
+// Console services on the BIOS and DOS: a key read that never waits, the hardware cursor's shape,
+// the bottom-right screen cell, writing at a position, waits on the clock and the test for the
+// DOS box of the NT family.
+#pragma once
+
+#include <cstdint>
+
+#include "base/short_text.h"
+
+namespace talmor {
+
+// The key code and kind of the last key PollKey returned: the character code 1..255, or 256 +
+// the scan code for a key whose character code is 0 (then LastKeyExtended is true).
+inline std::uint16_t LastKey = 0;
+inline bool LastKeyExtended = false;
+
+// A reading of the DOS clock.
+struct ClockReading {
+  std::uint8_t hours = 0;
+  std::uint8_t minutes = 0;
+  std::uint8_t seconds = 0;
+  std::uint8_t hundredths = 0;
+};
+
+// The key waiting in the keyboard buffer (taken out of it), 0 when none is waiting.
+std::uint16_t PollKey();
+
+// Records the hardware cursor's shape (display page 0); SetCursorVisible(true) gives it back and
+// SetCursorVisible(false) hides the cursor.
+void SaveCursorShape();
+void SetCursorVisible(bool show);
+
+// Fills the bottom-right cell with a character in the colour of the cell left of it, without
+// scrolling; nothing at all inside the NT DOS box. The cursor is left on that cell.
+void WriteCornerChar(std::uint8_t character);
+
+// Writes the text at (column, line) of the current window in the current colours; the cursor
+// goes back where it was.
+void WriteAt(int line, int column, const ShortText& text);
+
+ClockReading ReadClock();
+// Seconds from one reading to a later one; an hour going back counts as one hour (midnight).
+double ElapsedSeconds(const ClockReading& start, const ClockReading& now);
+// Holds the program until the clock shows the given number of seconds gone.
+void WaitSeconds(double seconds);
+// The platform's millisecond delay; always false.
+bool DelayMs(std::uint16_t milliseconds);
+
+// True inside the DOS box of the NT family (true version 5.50).
+bool IsNtFamily();
+
+// Program-start values of this module's globals.
+void ResetConsoleServices();
+
+}  // namespace talmor

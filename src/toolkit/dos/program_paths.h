@@ -1,0 +1,17 @@
+// The directories the toolkit records at start-up, set once by InitProgramPaths and only read
+// afterwards.
+#pragma once
+
+#include "base/short_text.h"
+
+namespace talmor {
+
+inline char StartDrive = 0;         // the current drive's letter at start-up
+inline ShortText StartDirectory;    // the current directory: drive, path, closing backslash
+inline ShortText ProgramDirectory;  // the running program's directory, closing backslash
+inline ShortText OverlayDirectory;  // where the program's overlay file was found
+
+// Sets the four globals from the current drive and directory and the program's own path.
+void InitProgramPaths();
+
+}  // namespace talmor

@@ -1,0 +1,69 @@
+// Where a prepared box goes on the screen: its frame, the row and column of each line, its
+// buttons, and the mouse area of each line and button. Pure arithmetic: nothing is drawn.
+//
+// A box is centred on an axis whose coordinate is below 1, placed at the coordinate otherwise,
+// and set d cells inside the remembered rectangle on each side for a coordinate of 200 + d or
+// 200 - d (any coordinate above 100). Halves of the centring go to the even neighbour. A box
+// wider than the screen is pulled back to column 80, one lower than line 24 to line 24 (its
+// content may then overflow the frame).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "menus/box_preparation.h"
+#include "menus/box_style.h"
+#include "base/short_text.h"
+
+namespace talmor {
+
+// A rectangle of cells, edges included.
+struct BoxRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend constexpr bool operator==(const BoxRect&, const BoxRect&) = default;
+};
+
+// A mouse area in the driver's pixels, right and bottom edges excluded (PointerInBox).
+struct MouseArea {
+  std::uint16_t x1 = 0;
+  std::uint16_t y1 = 0;
+  std::uint16_t x2 = 0;
+  std::uint16_t y2 = 0;
+  friend constexpr bool operator==(const MouseArea&, const MouseArea&) = default;
+};
+
+// The cells of a text of width columns from (column, row); empty for width 0.
+MouseArea CellsArea(int column, int row, int width);
+
+struct BoxButtonPlace {
+  ShortText label;
+  int column = 0;
+  MouseArea area;
+};
+
+struct BoxLayout {
+  BoxRect frame;        // X, Y, X2, Y2
+  int middle = 0;       // M
+  int buttonLines = 0;  // B: the button line, and a blank line above it when there are lines
+  int firstRow = 0;     // R1
+  std::array<int, kBoxEntries> row{};
+  std::array<int, kBoxEntries> column{};
+  std::array<MouseArea, kBoxEntries> lineArea{};  // empty for a hidden line
+  int buttonCount = 0;
+  int buttonRow = 0;  // RB
+  std::array<BoxButtonPlace, kMaxButtons> buttons{};
+};
+
+// Nearest integer, halves to the even neighbour.
+int RoundHalfEven(double x);
+
+// align: 0 centred lines, 1 at the box's left + 2, 2 as a block centred on the longest line.
+// dialogRect is the remembered rectangle: read for a coordinate above 100, replaced when the box
+// is remembered (the caller has then set such a coordinate to 0).
+BoxLayout ComputeBoxLayout(const PreparedBox& box, int align, int left, int top,
+                           BoxRect& dialogRect);
+
+}  // namespace talmor

@@ -1,0 +1,59 @@
+// Preparing a box from a copy of the menu block: the title's margin marks, the lines with their
+// hidden and spacer marks, the box's content width and the hot-letter string.
+//
+// The block is 24 entries of 77 bytes: a length byte (0..76) and 76 characters; entry 0 is the
+// title, entries 1..23 the lines. A line's hot letter is the first character byte of its entry,
+// taken even when the entry is empty; 255 as its second byte hides the line; a line of exactly
+// two characters 255 is a spacer, a hidden line that the arrow keys also step over.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/short_text.h"
+
+namespace talmor {
+
+inline constexpr int kBoxEntryBytes = 77;
+inline constexpr int kBoxEntryChars = 76;
+inline constexpr int kBoxEntries = 24;  // the title and 23 lines
+inline constexpr int kBoxMaxLines = 23;
+inline constexpr int kBoxBlockBytes = kBoxEntries * kBoxEntryBytes;  // 1848
+
+// The bytes of a menu block, as the application left them.
+using MenuBlockImage = std::array<std::uint8_t, kBoxBlockBytes>;
+
+// Reading one entry of a block image.
+std::uint8_t EntryLength(const MenuBlockImage& block, int entry);
+// The character byte at a 1-based position (1..76) of an entry, whatever its length.
+std::uint8_t EntryChar(const MenuBlockImage& block, int entry, int position);
+// The entry's text, cut to 76 characters.
+ShortText EntryText(const MenuBlockImage& block, int entry);
+bool IsHiddenLine(const MenuBlockImage& block, int entry);
+bool IsSpacerLine(const MenuBlockImage& block, int entry);
+
+struct PreparedBox {
+  int style = 0;  // 0..5, the remember flag taken off
+  bool remember = false;
+  bool keep = false;  // forced true for a display-only box
+  int initial = 0;    // bounded by the selection numbers of the style
+  int hMargin = 0;
+  int vMargin = 0;
+  ShortText title;      // both runs of marks removed
+  int width = 0;        // W: the widest of the title (tildes counted), the lines and the minimum
+  int lineCount = 0;    // N: the last line whose entry is not empty
+  int hiddenCount = 0;  // S: hidden lines among 1..N (spacers included)
+  std::array<ShortText, kBoxEntries> lines{};  // 1..N, trailing tildes removed
+  std::array<bool, kBoxEntries> hidden{};
+  std::array<bool, kBoxEntries> spacer{};
+  int longestLine = 0;      // L: the longest of lines 1..N after the tilde removal
+  ShortText lineLetters;    // the lines' hot letters upper-cased; empty with a negative initial
+  ShortText buttonLetters;  // the buttons' letters, in selection order
+};
+
+// Preparation of a box: style 0..5 or 10..15; the margins are those the caller asked for,
+// before the title's marks add to them.
+PreparedBox PrepareBox(const MenuBlockImage& block, int style, int hMargin, int vMargin, bool keep,
+                       int initial);
+
+}  // namespace talmor

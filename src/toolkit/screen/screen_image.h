@@ -1,0 +1,32 @@
+// Whole-screen copies and the right-aligned message of line 25. A screen image is 4000 bytes,
+// the layout of the text screen's memory: 25 lines of 80 cells, each the character then its
+// attribute. Copies hide the mouse pointer, so that its inverted cell never gets into an image
+// nor stays on the screen after a restore.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/pc/memory.h"
+#include "base/short_text.h"
+
+namespace talmor {
+
+inline constexpr std::uint16_t kScreenImageBytes = 4000;
+using ScreenImage = std::array<std::uint8_t, kScreenImageBytes>;
+
+// The text screen's memory, VideoSegment:0.
+pc::FarPtr ScreenAddress();
+
+// Copies count bytes in the PC's memory with the pointer hidden; overlapping areas are copied
+// as if through a separate buffer.
+void CopyScreen(pc::FarPtr source, pc::FarPtr destination, std::uint16_t count);
+
+// The same copies for an image held by the caller rather than in the PC's memory.
+void SaveScreen(ScreenImage& image);
+void RestoreScreen(const ScreenImage& image);
+
+// The text, cut to 80 characters, right-aligned on line 25 in the dialog colours.
+void WriteBottomMessage(const ShortText& text);
+
+}  // namespace talmor

@@ -1,0 +1,79 @@
+// The screen layer: the colour scheme chosen for the adapter, the current text window, writers
+// (hot letters, centring), single-line frames, and the two status lines of a screen: the key
+// legend on line 1 and the program's name line on line 25. Everything is written through the
+// console's cursor output, relative to the current window: a write past the window's right edge
+// wraps, one past its last cell scrolls it.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/screen_rect.h"
+#include "screen/video_segment.h"
+#include "base/short_text.h"
+
+namespace talmor {
+
+struct ColourSchemeRecord {
+  std::uint8_t NormalFg = 15;  // normal text; screens after ClearScreen
+  std::uint8_t NormalBg = 0;
+  std::uint8_t HotFg = 11;     // hot letters of menus and buttons
+  std::uint8_t DialogFg = 15;  // boxes, buttons, status lines, viewer text
+  std::uint8_t DialogBg = 0;
+  std::uint8_t FieldFg = 15;  // typed fields
+  std::uint8_t FieldBg = 0;
+  std::uint8_t ErrorFg = 14;  // the error line
+  std::uint8_t ErrorBg = 4;
+  friend constexpr bool operator==(const ColourSchemeRecord&, const ColourSchemeRecord&) = default;
+};
+
+inline constexpr ColourSchemeRecord kColourAdapterScheme{15, 0, 11, 15, 0, 15, 0, 14, 4};
+inline constexpr ColourSchemeRecord kMonoAdapterScheme{7, 0, 15, 7, 0, 7, 0, 0, 7};
+
+// Loaded at start-up and never changed afterwards.
+inline ColourSchemeRecord ColourScheme = kColourAdapterScheme;
+
+// The text window the toolkit considers current.
+inline ScreenRect WindowRecord{1, 1, 80, 25};
+
+// The key legend of line 1 (btG and btD are the left and right mouse buttons).
+inline constexpr ShortText LegendText =
+    "btG/Enter-Accept  btD/Esc-Cancel  F1-Contextual Help  ^F1-Help Topics "_t;
+
+// Colours and adapter.
+void DetectVideo();
+void SetColourScheme();
+void SetMonoScheme();
+// A text colour of 16 or more sets the blink bit and uses its low four bits.
+void SetColours(std::uint8_t fg, std::uint8_t bg);
+void SetForeground(std::uint8_t fg);
+// fg: the text colour, plus 128 when the blink bit is set; bg: the background.
+void GetColours(std::uint8_t& fg, std::uint8_t& bg);
+
+// Windows. Opening a window puts the cursor in its top-left cell.
+void ResetWindow();    // WindowRecord := whole screen, opened; the field area is reset
+void RestoreWindow();  // opens WindowRecord
+void FullWindow();     // opens the whole screen, WindowRecord unchanged
+
+// Writers, at the cursor.
+void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg,
+              std::uint8_t pos);
+void WriteHotFirst(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg);
+void CentreOnLine(std::uint8_t width, const ShortText& text);
+void CentreOnMiddleLine(std::uint8_t width, const ShortText& text);
+ShortText CentreText(std::uint8_t width, const ShortText& text);
+void WriteTopLine(const ShortText& text);
+void WriteLegendLine(const ShortText& text);
+void WriteBottomLine();
+
+// Screens and boxes.
+void ClearAll();
+void ClearScreen();
+// kind 0: a clear screen; 1: with the key legend; 2: with the name line; 3: with both.
+void NewScreen(std::uint8_t kind);
+void DrawFrame(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom);
+void FillBox(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom);
+
+// Program-start values of this module's globals.
+void ResetScreenLayer();
+
+}  // namespace talmor

@@ -1,0 +1,90 @@
+// Starting and stopping the toolkit, and the state its modules share. Globals owned by a module
+// of their own live in its header: the colours and windows in screen_layer.h, the mouse in
+// mouse_layer.h, the video segment in video_segment.h, the work buffers in
+// memory/expanded_memory.h, the text lists in memory/text_lists.h, the units in text/units.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/pc/memory.h"
+#include "screen/screen_rect.h"
+#include "base/short_text.h"
+
+namespace talmor {
+
+// Where the toolkit is in its run.
+enum class ToolkitStage : std::uint8_t {
+  kNotStarted,  // ClearAll, SetForeground and the string utilities only
+  kStarted,     // after StartToolkit: screens, frames, status lines, mouse, error reports
+  kReady,       // after StartMemory: menus, dialogs, fields, viewer, lists
+  kStopped,     // after StopToolkit: nothing; the program ends
+};
+inline ToolkitStage ToolkitState = ToolkitStage::kNotStarted;
+
+inline ShortText ProgramName;  // at most 8 characters
+inline ShortText VersionText;  // at most 5 characters
+inline ShortText NameText;     // at most 40: first field of the name line
+inline ShortText NoticeText;   // at most 40: last field of the name line (23 of them shown)
+
+// The fixed notice StartToolkit puts into NoticeText.
+inline constexpr ShortText kToolkitNotice = "boîte à outils TALMOR"_t;
+
+// Toolkit messages go to the text screen; nothing in the toolkit sets it false.
+inline bool TextDisplay = true;
+
+// The field area inside the remembered box, reset together with the window.
+inline std::int16_t FieldAreaMargin = -1;
+inline std::uint8_t FieldAreaCentring = 0;
+
+// Keys of the field editor.
+inline std::uint16_t ResetKey = 327;         // Home
+inline std::uint16_t InsertToggleKey = 338;  // Ins
+inline std::uint16_t DeleteKey = 339;        // Del
+
+// Its number multiplies the pauses after mouse actions.
+inline ShortText PauseFactorText = "  1"_t;
+
+// Code of the last menu box or button bar.
+inline std::int32_t LastChoice = 0;
+// Frame of the last box opened with the remember flag.
+inline ScreenRect DialogRect{0, 0, 0, 0};
+
+// The application's box texts: 24 entries of a length byte and 76 characters, entry 0 the title.
+inline constexpr int kMenuEntryChars = 76;
+inline constexpr int kMenuEntries = 24;
+struct MenuEntry {
+  std::uint8_t length;
+  std::uint8_t chars[kMenuEntryChars];
+};
+struct MenuBlock {
+  MenuEntry entries[kMenuEntries];
+};
+static_assert(sizeof(MenuEntry) == 77 && sizeof(MenuBlock) == 1848);
+
+// Menu points to the block on the PC's heap, allocated by StartMemory; MenuData is the block
+// itself (valid once the toolkit is ready).
+inline pc::FarPtr Menu{};
+MenuBlock& MenuData();
+
+// One help key per menu entry, at most 75 characters each; empty: no contextual help.
+inline constexpr int kHelpKeyChars = 75;
+inline std::array<ShortText, kMenuEntries> HelpKeys{};
+
+// version is cut to 5 characters and name to 8. noMouse: no mouse driver call at all.
+// checkManual: the manual file is checked and a read error shown. Called again while the toolkit
+// runs, it sets the defaults again but keeps the cursor shape recorded first and the state of the
+// work buffers.
+void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse, bool checkManual);
+// Places the work buffers, allocates Menu, starts the two text lists. A heap that cannot supply
+// them ends the program with the heap-overflow run-time error. Once ready, a second call does
+// nothing.
+void StartMemory();
+// Gives back the cursor shape, hides the pointer and releases the expanded memory.
+void StopToolkit();
+
+// Every global of the toolkit's screen, console and memory modules back to its program-start
+// value, for a program run again in the same process (tests, the headless harness).
+void ResetToolkitGlobals();
+
+}  // namespace talmor

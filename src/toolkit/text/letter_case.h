@@ -1,0 +1,18 @@
+// Case conversion of the plain Latin letters. Accented letters and every other character are
+// left as they are.
+#pragma once
+
+#include <cstdint>
+
+#include "base/short_text.h"
+
+namespace talmor {
+
+// a..z become A..Z.
+ShortText UpperCase(ShortText s);
+// A..Z give a..z; any other character is returned unchanged.
+std::uint8_t LowerChar(std::uint8_t ch);
+// LowerChar of each character.
+ShortText LowerCase(ShortText s);
+
+}  // namespace talmor

@@ -1,0 +1,34 @@
+// Parts of texts, replacing, and space-separated words. Positions count from 1.
+#pragma once
+
+#include <cstdint>
+
+#include "base/short_text.h"
+
+namespace talmor {
+
+// The last n characters of s (all of s when n reaches its length).
+ShortText RightPart(ShortText s, int n);
+
+// The characters of s before pos, then repl, then those from pos + count on. pos belongs in
+// 1..length + 1 and count is not negative; outside that, pos is brought into the range and a
+// negative count acts as 0. A count past the end removes the rest of s.
+ShortText ReplaceAt(ShortText s, int pos, int count, ShortText repl);
+
+// Every occurrence of find replaced by repl, the search starting again from the first character
+// after each replacement, so that replaced text can match again ("\\\\" by "\\" leaves one
+// backslash of any run). An empty find, or find equal to repl, leaves s unchanged. A repl that
+// keeps producing find stops once the text no longer changes or after a bounded number of
+// replacements, instead of running forever.
+ShortText ReplaceAll(ShortText s, ShortText find, ShortText repl);
+
+// Words: every space closes the word since the previous space (or the start), and a text that
+// does not end with a space gets one (lost to the 255 cut on a full text). Runs of spaces are
+// not merged: two spaces in a row enclose an empty word.
+//
+// The n-th word (from 1) without its closing space; the empty text for n outside 1..count.
+ShortText WordAt(ShortText s, int n);
+// The number of words WordAt can return.
+std::uint8_t WordCount(ShortText s);
+
+}  // namespace talmor

@@ -1,0 +1,37 @@
+// Units of length. Lengths are stored in base units (BaseUnitsPerCm to the centimetre) and shown
+// and typed in the current unit: "cm", "inch", "pica" or "douze", recognised by the first
+// character. "trace" means values are already in base units and nothing is converted.
+#pragma once
+
+#include <cstdint>
+
+#include "base/short_text.h"
+
+namespace talmor {
+
+// The current unit of length (at most 5 characters).
+inline ShortText UnitName = "trace"_t;
+// Base units in one centimetre.
+inline std::uint16_t BaseUnitsPerCm = 400;
+
+// Base units in one of the current unit: centimetre 1, inch 2.54, pica 0.4233 and douze 0.4512
+// times BaseUnitsPerCm; 1 for a name that starts otherwise.
+long double UnitFactor();
+
+// x in the unit as base units, not rounded, clamped to what a field of `width` characters shows:
+// a value within one per cent of 10^width gives 10^width - 1, one within one per cent of
+// -10^(width - 1) gives -10^(width - 1) + 1.
+double ToBaseUnits(double x, int width);
+// x in base units as a value in the unit (never clamped).
+double FromBaseUnits(double x);
+
+// The text of a value in the unit as a whole number of base units, left-aligned in a text of
+// `width` characters (a text that is not a number counts as 0). Texts of 39 characters or more
+// are returned as they are.
+ShortText UnitTextToBaseText(ShortText s, int width);
+// The text of a value in base units as a value in the unit, right-aligned in `width` characters,
+// with up to three decimals as room allows. A text of 40 characters or more, or one whose value
+// is 0 or that is not a number, is only padded on the left to width.
+ShortText BaseTextToUnitText(ShortText s, int width);
+
+}  // namespace talmor
