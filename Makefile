@@ -1,9 +1,10 @@
 # The two entry points: `make run` starts TALMOR in this terminal, `make test` runs every test.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+HEADLESS_BUILD ?= build-headless-only
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test test-asan deps configure clean format tidy bench
+.PHONY: all run test test-asan test-headless-only deps configure clean format tidy bench install
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,6 +26,18 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The configuration for machines without ncurses: no terminal front end, everything else.
+test-headless-only: deps
+	@test -f $(HEADLESS_BUILD)/CMakeCache.txt || cmake -S . -B $(HEADLESS_BUILD) -DTALMOR_TERMINAL=OFF
+	cmake --build $(HEADLESS_BUILD) -j $(JOBS)
+	cd $(HEADLESS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs the libraries, headers, package files and the program below PREFIX (default
+# /usr/local).
+PREFIX ?= /usr/local
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -34,7 +47,7 @@ tidy: configure
 	bash .ci/tidy $(BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(HEADLESS_BUILD)
 
 bench: all
 	python3 bench/terminal_bench.py $(BUILD)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "base/short_text.h"
 #include "manual/help_entry.h"
 #include "menus/confirm.h"
 #include "menus/menu_block.h"
@@ -11,7 +12,6 @@
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
 #include "system_screen.h"
-#include "base/short_text.h"
 
 namespace talmor {
 

@@ -2,8 +2,8 @@
 
 #include "main_menu.h"
 
-#include "screen/toolkit_state.h"
 #include "base/short_text.h"
+#include "screen/toolkit_state.h"
 
 namespace talmor {
 

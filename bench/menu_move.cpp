@@ -9,13 +9,13 @@
 
 #if TALMOR_HAS_TERMINAL
 
+#include "base/short_text.h"
 #include "platform/frontends/terminal/glyphs.h"
 #include "platform/frontends/terminal/screen_renderer.h"
 #include "platform/frontends/terminal/terminal_run.h"
 #include "platform/pc/console.h"
 #include "platform/pc/display.h"
 #include "platform/pc/registers.h"
-#include "base/short_text.h"
 
 namespace {
 

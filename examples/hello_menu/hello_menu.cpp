@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/short_text.h"
 #include "memory/error_reporting.h"
 #include "menus/confirm.h"
 #include "menus/menu_block.h"
@@ -14,7 +15,6 @@
 #include "text/blanks.h"
 #include "text/dates.h"
 #include "text/numbers.h"
-#include "base/short_text.h"
 
 namespace hello {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/short_text.h"
 #include "menus/menu_block.h"
 #include "platform/frontends/headless/harness.h"
 #include "platform/pc/machine.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
-#include "base/short_text.h"
 
 namespace talmor::testing {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/short_text.h"
 #include "platform/pc/machine.h"
 #include "support/fake_front_end.h"
-#include "base/short_text.h"
 
 namespace talmor::testing {
 

@@ -14,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/pc_keys.h"
 #include "platform/frontend.h"
 #include "platform/pc/display.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/machine_config.h"
 #include "platform/pc/mouse_input.h"
-#include "base/pc_keys.h"
 #include "screen/toolkit_state.h"
-#include "base/cp437.h"
 
 namespace talmor::testing {
 

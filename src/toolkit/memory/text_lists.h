@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "platform/pc/memory.h"
 #include "base/short_text.h"
+#include "platform/pc/memory.h"
 
 namespace talmor {
 

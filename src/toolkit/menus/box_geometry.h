@@ -11,9 +11,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/short_text.h"
 #include "menus/box_preparation.h"
 #include "menus/box_style.h"
-#include "base/short_text.h"
 
 namespace talmor {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc/memory.h"
 #include "base/short_text.h"
+#include "platform/pc/memory.h"
 
 namespace talmor {
 

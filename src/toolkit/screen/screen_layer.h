@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "base/short_text.h"
 #include "screen/screen_rect.h"
 #include "screen/video_segment.h"
-#include "base/short_text.h"
 
 namespace talmor {
 

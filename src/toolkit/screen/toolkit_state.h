@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/short_text.h"
 #include "platform/pc/memory.h"
 #include "screen/screen_rect.h"
-#include "base/short_text.h"
 
 namespace talmor {
 

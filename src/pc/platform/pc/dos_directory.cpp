@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/pc/dos_names.h"
 #include "base/cp437.h"
+#include "platform/pc/dos_names.h"
 
 namespace talmor::pc {
 

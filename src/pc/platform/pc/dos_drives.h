@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "base/short_text.h"
 #include "platform/pc/dos_kernel.h"
 #include "platform/pc/machine_config.h"
-#include "base/short_text.h"
 
 namespace talmor::pc {
 

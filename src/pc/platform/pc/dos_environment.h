@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pc/machine_config.h"
 #include "base/short_text.h"
+#include "platform/pc/machine_config.h"
 
 namespace talmor::pc {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/pc/dos_kernel.h"
 #include "base/short_text.h"
+#include "platform/pc/dos_kernel.h"
 
 namespace talmor::pc {
 

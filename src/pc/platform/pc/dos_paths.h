@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/dos_kernel.h"
 #include "base/short_text.h"
+#include "platform/pc/dos_kernel.h"
 
 namespace talmor::pc {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc/dos_kernel.h"
 #include "base/short_text.h"
+#include "platform/pc/dos_kernel.h"
 
 namespace talmor::pc {
 

@@ -1,7 +1,7 @@
 #include "platform/pc/machine.h"
 
-#include "platform/pc/services.h"
 #include "base/cp437.h"
+#include "platform/pc/services.h"
 
 namespace talmor::pc {
 

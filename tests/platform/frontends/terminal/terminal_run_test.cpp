@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/short_text.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/registers.h"
-#include "base/short_text.h"
 
 namespace talmor::terminal {
 namespace {

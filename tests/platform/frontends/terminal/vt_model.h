@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontends/terminal/screen_renderer.h"
 #include "base/cp437.h"
+#include "platform/frontends/terminal/screen_renderer.h"
 
 namespace talmor::terminal::testing {
 

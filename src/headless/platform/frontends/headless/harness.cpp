@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/pc/machine.h"
 #include "base/cp437.h"
+#include "platform/pc/machine.h"
 
 namespace talmor::headless {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/pc/mouse_input.h"
 #include "base/cp437.h"
+#include "platform/pc/mouse_input.h"
 
 namespace talmor::headless {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "platform/frontends/terminal/named_keys.h"
 #include "platform/pc/mouse_input.h"
-#include "base/cp437.h"
 
 namespace talmor::terminal {
 
