@@ -38,10 +38,7 @@ class MainMenuTest : public ::testing::Test {
     options.script = script;
     options.mouse = mouse;
     options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
-    return headless::RunProgram(options, [] {
-      ResetToolkitGlobals();
-      return RunTalmor();
-    });
+    return headless::RunProgram(options, RunTalmor);
   }
 
   std::filesystem::path root_;

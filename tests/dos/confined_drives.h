@@ -10,7 +10,6 @@
 #include <iterator>
 #include <string>
 
-#include "dos/dos_services.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/machine_config.h"
 #include "support/fake_front_end.h"
@@ -48,10 +47,7 @@ class ConfinedDrives : public ::testing::Test {
   }
 
   // A fresh machine, and the DOS services as at program start.
-  void Boot() {
-    pc::Boot(config_, front_end_);
-    ResetDosServices();
-  }
+  void Boot() { pc::Boot(config_, front_end_); }
 
   // Host path of a DOS-style relative path on a drive ("C", "WORK/A.TXT").
   std::filesystem::path Host(char letter, const std::string& relative = "") const {

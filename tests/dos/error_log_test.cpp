@@ -20,10 +20,6 @@ class ErrorLogTest : public testing::ConfinedDrives {
     Boot();
     ProgramName = "TALMOR"_t;
   }
-  void TearDown() override {
-    ProgramName = ShortText();
-    ConfinedDrives::TearDown();
-  }
   // The log's host file, whatever case the kernel gave its name.
   std::string LogText() {
     for (const auto& e : std::filesystem::directory_iterator(Host('C', "WORK")))
@@ -49,6 +45,7 @@ TEST_F(ErrorLogTest, AWriteErrorEndsInDosErrorCodeOnly) {
   WriteFile('C', "WORK/TALMOR.ERR", "old\r\n");
   config_.read_only_host_paths = {Host('C', "WORK/TALMOR.ERR").string()};
   Boot();
+  ProgramName = "TALMOR"_t;  // a fresh machine starts a fresh program
   AppendErrorLog("x"_t);
   EXPECT_EQ(DosErrorCode, 5);
   EXPECT_EQ(ReadFile('C', "WORK/TALMOR.ERR"), "old\r\n");
@@ -59,6 +56,7 @@ TEST_F(ErrorLogTest, NothingIsWrittenOnADriveWithLessThan400BytesFree) {
   // The system drive has no free space at all: the log is not even tried there.
   config_.current_drive = 'Z';
   Boot();
+  ProgramName = "TALMOR"_t;
   ASSERT_EQ(DiskFree(0), 0);
   DosErrorCode = 77;
   AppendErrorLog("x"_t);

@@ -29,10 +29,7 @@ int Greeter() {
 headless::RunResult RunGreeter(const std::string& script) {
   headless::RunOptions options;
   options.script = script;
-  return headless::RunProgram(options, [] {
-    ResetToolkitGlobals();  // each run in this process starts from the program-start state
-    return Greeter();
-  });
+  return headless::RunProgram(options, Greeter);
 }
 
 TEST(GreeterTest, MenuWithTheFirstLineSelected) {

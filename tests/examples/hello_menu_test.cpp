@@ -52,11 +52,7 @@ class HelloMenuTest : public ::testing::Test {
     options.mouse = mouse;
     options.drives = std::vector<talmor::pc::DriveConfig>{{'C', root_.string(), true, ""}};
     options.clock = talmor::pc::DateTime{2026, 3, 14, 9, 26, 53};
-    return RunProgram(options, [] {
-      // Every run in this process starts from the toolkit's program-start state.
-      talmor::ResetToolkitGlobals();
-      return RunHelloMenu();
-    });
+    return RunProgram(options, RunHelloMenu);
   }
 
   std::filesystem::path root_;

@@ -46,7 +46,6 @@ inline MenuRun RunMenuScript(const std::string& script, const MenuTexts& texts,
   options.script = script;
   options.mouse = mouse;
   result.run = headless::RunProgram(options, [&] {
-    ResetToolkitGlobals();
     StartToolkit("1.0"_t, "TEST"_t, !mouse, false);
     StartMemory();
     ClearScreen();

@@ -120,7 +120,6 @@ class ToolkitTest : public ::testing::Test {
   void BootWith(const pc::MachineConfig& config) {
     config_ = config;
     pc::Boot(config_, front_end_);
-    ResetToolkitGlobals();
   }
 
   // Runs part of a program that may end the run; gives the exit code, or none when it returned.

@@ -1,5 +1,6 @@
 #include "dos/console_services.h"
 
+#include "base/run_state.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/console.h"
 #include "platform/pc/registers.h"
@@ -16,6 +17,7 @@ constexpr std::uint8_t kDos = 0x21;
 constexpr std::uint16_t kHiddenCursorShape = 0x2D07;
 
 std::uint16_t g_saved_cursor_shape = 0x0607;
+TALMOR_RESET_EACH_RUN(g_saved_cursor_shape);
 
 void SetBiosCursor(int column, int line) {
   pc::Registers r;
@@ -27,12 +29,6 @@ void SetBiosCursor(int column, int line) {
 }
 
 }  // namespace
-
-void ResetConsoleServices() {
-  LastKey = 0;
-  LastKeyExtended = false;
-  g_saved_cursor_shape = 0x0607;
-}
 
 std::uint16_t PollKey() {
   pc::Registers status;

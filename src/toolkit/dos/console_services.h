@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 
 namespace talmor {
@@ -12,7 +13,9 @@ namespace talmor {
 // The key code and kind of the last key PollKey returned: the character code 1..255, or 256 +
 // the scan code for a key whose character code is 0 (then LastKeyExtended is true).
 inline std::uint16_t LastKey = 0;
+TALMOR_RESET_EACH_RUN(LastKey);
 inline bool LastKeyExtended = false;
+TALMOR_RESET_EACH_RUN(LastKeyExtended);
 
 // A reading of the DOS clock.
 struct ClockReading {
@@ -48,8 +51,5 @@ bool DelayMs(std::uint16_t milliseconds);
 
 // True inside the DOS box of the NT family (true version 5.50).
 bool IsNtFamily();
-
-// Program-start values of this module's globals.
-void ResetConsoleServices();
 
 }  // namespace talmor

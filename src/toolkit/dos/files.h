@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 
 namespace talmor {
 
 // The last DOS error: set by every directory search and by TakeIoResult. 0 for success.
 inline std::uint16_t DosErrorCode = 0;
+TALMOR_RESET_EACH_RUN(DosErrorCode);
 
 // The pending I/O result of the last file operation, now also in DosErrorCode; the pending
 // result is cleared.

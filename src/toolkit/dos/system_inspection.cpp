@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "base/run_state.h"
 #include "dos/command_output.h"
 #include "dos/descramble.h"
 #include "dos/disks.h"
@@ -51,6 +52,7 @@ struct SubstCache {
   SubstAnswer answer;
 };
 SubstCache g_subst_cache;
+TALMOR_RESET_EACH_RUN(g_subst_cache);
 
 }  // namespace
 
@@ -157,10 +159,6 @@ bool LongNamesAvailable() {
     if (letter >= 'A' && letter <= 'Z') drive = letter - 'A' + 1;
   }
   return LongNamesOnDrive(drive);
-}
-
-void ForgetSubstTarget() {
-  g_subst_cache = SubstCache();
 }
 
 ShortText TargetFromLine(const ShortText& line) {

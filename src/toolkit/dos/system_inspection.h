@@ -55,9 +55,6 @@ struct SubstAnswer {
 // drive again runs nothing.
 SubstAnswer SubstTarget(int drive);
 
-// Empties the remembered answer of SubstTarget (program start).
-void ForgetSubstTarget();
-
 // The target in one line of the substituted-drive listing: the text after its last '>' or '='.
 ShortText TargetFromLine(const ShortText& line);
 

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 
 namespace talmor {
 
 // Drawing colour of messages on a graphics screen; the toolkit never changes it.
 inline std::uint8_t GraphTextColour = 0;
+TALMOR_RESET_EACH_RUN(GraphTextColour);
 
 // Shows at most 127 characters of the message and waits; with log, the message also goes to the
 // program's error log.

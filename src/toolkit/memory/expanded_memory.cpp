@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/run_state.h"
 #include "memory/heap_blocks.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/registers.h"
@@ -21,6 +22,7 @@ constexpr std::uint32_t kPageBytes = 16384;
 // Set once StartWorkBuffers holds pages: before that, EmsInUse only says they are wanted and
 // there is nothing to release.
 bool g_pages_held = false;
+TALMOR_RESET_EACH_RUN(g_pages_held);
 
 pc::Registers CallManager(std::uint8_t function, std::uint16_t bx = 0, std::uint16_t dx = 0,
                           std::uint8_t al = 0) {
@@ -76,15 +78,6 @@ bool PlaceBuffersInExpandedMemory(std::uint16_t need) {
 }
 
 }  // namespace
-
-void ResetExpandedMemory() {
-  EmsInUse = true;
-  LargeEmsRequest = true;
-  EmsHandle = 0;
-  EmsFrameSegment = 0;
-  g_pages_held = false;
-  List6Table = ScreenSaveBuffer = List7Table = pc::FarPtr{};
-}
 
 bool EmsDetect() {
   if (!EmsInUse) return false;

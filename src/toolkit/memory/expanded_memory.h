@@ -9,16 +9,21 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "platform/pc/memory.h"
 
 namespace talmor {
 
 // True at start-up (expanded memory wanted), then whether the work buffers are in it.
 inline bool EmsInUse = true;
+TALMOR_RESET_EACH_RUN(EmsInUse);
 // Ask for 23 pages rather than 7; cleared when only 7 can be had.
 inline bool LargeEmsRequest = true;
+TALMOR_RESET_EACH_RUN(LargeEmsRequest);
 inline std::uint16_t EmsHandle = 0;
+TALMOR_RESET_EACH_RUN(EmsHandle);
 inline std::uint16_t EmsFrameSegment = 0;
+TALMOR_RESET_EACH_RUN(EmsFrameSegment);
 
 inline constexpr std::uint32_t kListTableBytes = 32008;
 inline constexpr std::uint32_t kScreenSaveBytes = 4000;
@@ -32,8 +37,11 @@ inline constexpr int kEmsReleaseAttempts = 200;
 
 // The work buffers, placed by StartWorkBuffers.
 inline pc::FarPtr List6Table{};
+TALMOR_RESET_EACH_RUN(List6Table);
 inline pc::FarPtr List7Table{};
+TALMOR_RESET_EACH_RUN(List7Table);
 inline pc::FarPtr ScreenSaveBuffer{};
+TALMOR_RESET_EACH_RUN(ScreenSaveBuffer);
 
 // The manager's functions; each returns its status (0 success).
 bool EmsDetect();  // device name "EMMXXXX0" and status 0; false also sets EmsInUse false
@@ -54,8 +62,5 @@ void StartWorkBuffers();
 // Frees the pages when EmsInUse (and StartWorkBuffers took them); when 200 attempts fail, writes
 // "erreur EMS n°" and the status to the standard output and ends the program with exit code 1.
 void ReleaseEms();
-
-// Program-start values of this module's globals.
-void ResetExpandedMemory();
 
 }  // namespace talmor

@@ -57,13 +57,6 @@ void AddToList(TextList& list, pc::FarPtr table, bool total, std::int32_t reserv
 
 }  // namespace
 
-void ResetTextLists() {
-  List6 = TextList{};
-  List7 = TextList{};
-  List6Reserve = 16000;
-  List7Reserve = 7000;
-}
-
 void NewHeapText(const ShortText& text, pc::FarPtr& p) {
   const auto bytes = static_cast<std::uint32_t>(text.Length() + 1);
   p = AllocateOrHalt(bytes, "a list text");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 #include "platform/pc/memory.h"
 
@@ -22,11 +23,15 @@ struct TextList {
   std::int16_t last_index = -1;  // index of the last entry, -1 when empty
 };
 inline TextList List6;
+TALMOR_RESET_EACH_RUN(List6);
 inline TextList List7;
+TALMOR_RESET_EACH_RUN(List7);
 
 // Free memory that must remain when a text is added: in total for List6, in one block for List7.
 inline std::int32_t List6Reserve = 16000;
+TALMOR_RESET_EACH_RUN(List6Reserve);
 inline std::int32_t List7Reserve = 7000;
+TALMOR_RESET_EACH_RUN(List7Reserve);
 
 // p := a new heap block holding the text.
 void NewHeapText(const ShortText& text, pc::FarPtr& p);
@@ -42,8 +47,5 @@ void AddToList7(const ShortText& text);
 
 // Entry index of a list table: the far pointer to the text.
 pc::FarPtr ListTableEntry(pc::FarPtr table, int index);
-
-// Program-start values of this module's globals.
-void ResetTextLists();
 
 }  // namespace talmor

@@ -21,12 +21,6 @@ pc::Registers CallDriver(std::uint16_t function, std::uint16_t cx = 0, std::uint
 
 }  // namespace
 
-void ResetMouseLayer() {
-  MousePresent = false;
-  PointerMaxX = 639;
-  PointerMaxY = 199;
-}
-
 void MouseReset() {
   CallDriver(0);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
+
 namespace talmor {
 
 inline constexpr std::uint16_t ScreenPixelWidth = 640;
@@ -14,8 +16,11 @@ inline constexpr std::uint16_t ScreenPixelHeight = 200;
 
 // Set at start-up.
 inline bool MousePresent = false;
+TALMOR_RESET_EACH_RUN(MousePresent);
 inline std::uint16_t PointerMaxX = 639;
+TALMOR_RESET_EACH_RUN(PointerMaxX);
 inline std::uint16_t PointerMaxY = 199;
+TALMOR_RESET_EACH_RUN(PointerMaxY);
 
 // Button state bits of MouseButtons.
 inline constexpr std::uint8_t kLeftButton = 1;
@@ -41,8 +46,5 @@ void LimitPointerY(std::uint16_t min, std::uint16_t max);
 // either order): the right and bottom edges are outside, so cell (c, r) is the box
 // ((c - 1) * 8, (r - 1) * 8, c * 8, r * 8).
 bool PointerInBox(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2);
-
-// Program-start values of this module's globals.
-void ResetMouseLayer();
 
 }  // namespace talmor

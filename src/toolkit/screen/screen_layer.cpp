@@ -43,12 +43,6 @@ void SetDialogColours() {
 
 }  // namespace
 
-void ResetScreenLayer() {
-  VideoSegment = pc::kColourTextSegment;
-  ColourScheme = kColourAdapterScheme;
-  WindowRecord = ScreenRect{1, 1, 80, 25};
-}
-
 void DetectVideo() {
   const int adapter = pc::DetectAdapter();
   if (adapter == pc::kAdapterHercules) pc::PortWrite(pc::kHerculesConfigPort, kHerculesFullConfig);

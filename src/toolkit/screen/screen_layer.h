@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 #include "screen/screen_rect.h"
 #include "screen/video_segment.h"
@@ -31,9 +32,11 @@ inline constexpr ColourSchemeRecord kMonoAdapterScheme{7, 0, 15, 7, 0, 7, 0, 0, 
 
 // Loaded at start-up and never changed afterwards.
 inline ColourSchemeRecord ColourScheme = kColourAdapterScheme;
+TALMOR_RESET_EACH_RUN(ColourScheme);
 
 // The text window the toolkit considers current.
 inline ScreenRect WindowRecord{1, 1, 80, 25};
+TALMOR_RESET_EACH_RUN(WindowRecord);
 
 // The key legend of line 1 (btG and btD are the left and right mouse buttons).
 inline constexpr ShortText LegendText =
@@ -72,8 +75,5 @@ void ClearScreen();
 void NewScreen(std::uint8_t kind);
 void DrawFrame(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom);
 void FillBox(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom);
-
-// Program-start values of this module's globals.
-void ResetScreenLayer();
 
 }  // namespace talmor

@@ -1,7 +1,6 @@
 #include "screen/toolkit_state.h"
 
 #include "dos/console_services.h"
-#include "dos/dos_services.h"
 #include "dos/program_paths.h"
 #include "memory/error_reporting.h"
 #include "memory/expanded_memory.h"
@@ -99,31 +98,6 @@ void StopToolkit() {
   if (MousePresent) HidePointer();
   ToolkitState = ToolkitStage::kStopped;
   ReleaseEms();
-}
-
-void ResetToolkitGlobals() {
-  ToolkitState = ToolkitStage::kNotStarted;
-  ProgramName = VersionText = NameText = NoticeText = ShortText();
-  TextDisplay = true;
-  FieldAreaMargin = -1;
-  FieldAreaCentring = 0;
-  ResetKey = 327;
-  InsertToggleKey = 338;
-  DeleteKey = 339;
-  PauseFactorText = "  1"_t;
-  LastChoice = 0;
-  DialogRect = ScreenRect{0, 0, 0, 0};
-  Menu = pc::FarPtr{};
-  HelpKeys.fill(ShortText());
-  GraphTextColour = 0;
-  UnitName = "trace"_t;
-  BaseUnitsPerCm = 400;
-  ResetScreenLayer();
-  ResetMouseLayer();
-  ResetConsoleServices();
-  ResetDosServices();
-  ResetExpandedMemory();
-  ResetTextLists();
 }
 
 }  // namespace talmor

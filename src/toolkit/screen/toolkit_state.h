@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 #include "platform/pc/memory.h"
 #include "screen/screen_rect.h"
@@ -21,34 +22,48 @@ enum class ToolkitStage : std::uint8_t {
   kStopped,     // after StopToolkit: nothing; the program ends
 };
 inline ToolkitStage ToolkitState = ToolkitStage::kNotStarted;
+TALMOR_RESET_EACH_RUN(ToolkitState);
 
 inline ShortText ProgramName;  // at most 8 characters
+TALMOR_RESET_EACH_RUN(ProgramName);
 inline ShortText VersionText;  // at most 5 characters
-inline ShortText NameText;     // at most 40: first field of the name line
-inline ShortText NoticeText;   // at most 40: last field of the name line (23 of them shown)
+TALMOR_RESET_EACH_RUN(VersionText);
+inline ShortText NameText;  // at most 40: first field of the name line
+TALMOR_RESET_EACH_RUN(NameText);
+inline ShortText NoticeText;  // at most 40: last field of the name line (23 of them shown)
+TALMOR_RESET_EACH_RUN(NoticeText);
 
 // The fixed notice StartToolkit puts into NoticeText.
 inline constexpr ShortText kToolkitNotice = "boîte à outils TALMOR"_t;
 
 // Toolkit messages go to the text screen; nothing in the toolkit sets it false.
 inline bool TextDisplay = true;
+TALMOR_RESET_EACH_RUN(TextDisplay);
 
 // The field area inside the remembered box, reset together with the window.
 inline std::int16_t FieldAreaMargin = -1;
+TALMOR_RESET_EACH_RUN(FieldAreaMargin);
 inline std::uint8_t FieldAreaCentring = 0;
+TALMOR_RESET_EACH_RUN(FieldAreaCentring);
 
 // Keys of the field editor.
-inline std::uint16_t ResetKey = 327;         // Home
+inline std::uint16_t ResetKey = 327;  // Home
+TALMOR_RESET_EACH_RUN(ResetKey);
 inline std::uint16_t InsertToggleKey = 338;  // Ins
-inline std::uint16_t DeleteKey = 339;        // Del
+TALMOR_RESET_EACH_RUN(InsertToggleKey);
+inline std::uint16_t DeleteKey = 339;  // Del
+TALMOR_RESET_EACH_RUN(DeleteKey);
 
 // Its number multiplies the pauses after mouse actions.
 inline ShortText PauseFactorText = "  1"_t;
+TALMOR_RESET_EACH_RUN(PauseFactorText);
 
 // Code of the last menu box or button bar.
 inline std::int32_t LastChoice = 0;
+TALMOR_RESET_EACH_RUN(LastChoice);
 // Frame of the last box opened with the remember flag.
 inline ScreenRect DialogRect{0, 0, 0, 0};
+TALMOR_RESET_EACH_RUN(DialogRect);
 
 // The application's box texts: 24 entries of a length byte and 76 characters, entry 0 the title.
 inline constexpr int kMenuEntryChars = 76;
@@ -65,11 +80,13 @@ static_assert(sizeof(MenuEntry) == 77 && sizeof(MenuBlock) == 1848);
 // Menu points to the block on the PC's heap, allocated by StartMemory; MenuData is the block
 // itself (valid once the toolkit is ready).
 inline pc::FarPtr Menu{};
+TALMOR_RESET_EACH_RUN(Menu);
 MenuBlock& MenuData();
 
 // One help key per menu entry, at most 75 characters each; empty: no contextual help.
 inline constexpr int kHelpKeyChars = 75;
 inline std::array<ShortText, kMenuEntries> HelpKeys{};
+TALMOR_RESET_EACH_RUN(HelpKeys);
 
 // version is cut to 5 characters and name to 8. noMouse: no mouse driver call at all.
 // checkManual: the manual file is checked and a read error shown. Called again while the toolkit
@@ -82,9 +99,5 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
 void StartMemory();
 // Gives back the cursor shape, hides the pointer and releases the expanded memory.
 void StopToolkit();
-
-// Every global of the toolkit's screen, console and memory modules back to its program-start
-// value, for a program run again in the same process (tests, the headless harness).
-void ResetToolkitGlobals();
 
 }  // namespace talmor

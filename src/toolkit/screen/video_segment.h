@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
+
 namespace talmor {
 
 inline std::uint16_t VideoSegment = 0xB800;
+TALMOR_RESET_EACH_RUN(VideoSegment);
 
 }  // namespace talmor

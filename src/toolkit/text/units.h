@@ -5,14 +5,17 @@
 
 #include <cstdint>
 
+#include "base/run_state.h"
 #include "base/short_text.h"
 
 namespace talmor {
 
 // The current unit of length (at most 5 characters).
 inline ShortText UnitName = "trace"_t;
+TALMOR_RESET_EACH_RUN(UnitName);
 // Base units in one centimetre.
 inline std::uint16_t BaseUnitsPerCm = 400;
+TALMOR_RESET_EACH_RUN(BaseUnitsPerCm);
 
 // Base units in one of the current unit: centimetre 1, inch 2.54, pica 0.4233 and douze 0.4512
 // times BaseUnitsPerCm; 1 for a name that starts otherwise.

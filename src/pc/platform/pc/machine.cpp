@@ -1,6 +1,7 @@
 #include "platform/pc/machine.h"
 
 #include "base/cp437.h"
+#include "base/run_state.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
@@ -13,6 +14,9 @@ std::string g_standard_output;
 }  // namespace
 
 void Boot(const MachineConfig& config, FrontEnd& front_end) {
+  // A fresh machine runs a fresh program: the globals of the program's code, too, start as they
+  // did when the process started.
+  ResetRunState();
   g_config = config;
   g_front_end = &front_end;
   g_idle_count = 0;

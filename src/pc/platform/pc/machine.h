@@ -19,7 +19,8 @@ struct MachineStop {
 };
 
 // Resets every service of the PC to its power-on state for this configuration and connects the
-// front end (which must outlive the run). Booting again starts a fresh machine.
+// front end (which must outlive the run). Booting again starts a fresh machine, and puts every
+// global registered with TALMOR_RESET_EACH_RUN back to its start value.
 void Boot(const MachineConfig& config, FrontEnd& front_end);
 bool IsBooted();
 
