@@ -3,18 +3,11 @@
 #include "dos/console_services.h"
 #include "dos/files.h"
 #include "dos/path_names.h"
+#include "dos/path_text.h"
 #include "platform/pc/dos_environment.h"
 #include "text/letter_case.h"
 
 namespace talmor {
-
-namespace {
-
-bool EndsWith(const ShortText& text, std::uint8_t ch) {
-  return !text.Empty() && text.At(text.Length()) == ch;
-}
-
-}  // namespace
 
 ShortText GetEnvironment(const ShortText& name) {
   ShortText value;

@@ -2,6 +2,7 @@
 
 #include "dos/console_services.h"
 #include "dos/path_names.h"
+#include "dos/path_text.h"
 #include "dos/paths.h"
 #include "dos/system_inspection.h"
 #include "platform/pc/dos_long_names.h"
@@ -11,15 +12,6 @@
 namespace talmor {
 
 namespace {
-
-bool HasWildcard(const ShortText& path) {
-  return path.Find('?') > 0 || path.Find('*') > 0;
-}
-
-bool EndsWithSeparator(const ShortText& text) {
-  const std::uint8_t last = text.At(text.Length());
-  return last == '\\' || last == ':';
-}
 
 // A pattern is asked for its directory only; its name goes back after the answer.
 struct AskedPath {

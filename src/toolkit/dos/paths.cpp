@@ -5,6 +5,7 @@
 #include "dos/disks.h"
 #include "dos/path_forms.h"
 #include "dos/path_names.h"
+#include "dos/path_text.h"
 #include "dos/system_inspection.h"
 #include "platform/pc/dos_drives.h"
 #include "text/letter_case.h"
@@ -13,18 +14,6 @@
 namespace talmor {
 
 namespace {
-
-bool HasWildcard(const ShortText& path) {
-  return path.Find('?') > 0 || path.Find('*') > 0;
-}
-
-bool EndsWith(const ShortText& text, std::uint8_t ch) {
-  return !text.Empty() && text.At(text.Length()) == ch;
-}
-
-bool EndsWithSeparator(const ShortText& text) {
-  return EndsWith(text, '\\') || EndsWith(text, ':');
-}
 
 void DropLast(ShortText& text) {
   text.SetLength(text.Length() - 1);

@@ -9,6 +9,7 @@
 #include "dos/disks.h"
 #include "dos/environment.h"
 #include "dos/files.h"
+#include "dos/path_text.h"
 #include "dos/paths.h"
 #include "platform/pc/dos_long_names.h"
 #include "platform/pc/memory.h"
@@ -40,10 +41,6 @@ ShortText Plain(const std::array<std::uint8_t, N>& scrambled) {
 
 char DriveLetter(int drive) {
   return drive == 0 ? CurrentDriveLetter() : static_cast<char>('A' + drive - 1);
-}
-
-bool EndsWith(const ShortText& text, std::uint8_t ch) {
-  return !text.Empty() && text.At(text.Length()) == ch;
 }
 
 // The SubstTarget cache: the drive last asked and its answer.
