@@ -60,8 +60,8 @@ void WaitForButtonsUp() {
   }
 }
 
-// A fresh screen with the key legend on line 1 and the name line on line 25. The pointer is
-// hidden while the screen is written.
+// Clears the screen and draws both status lines (keys at the top, HELLO's name at the bottom),
+// with the pointer out of the way while it draws.
 void DrawBackground() {
   HidePointer();
   NewScreen(3);

@@ -1,6 +1,6 @@
-// Console services on the BIOS and DOS: a key read that never waits, the hardware cursor's shape,
-// the bottom-right screen cell, writing at a position, waits on the clock and the test for the
-// DOS box of the NT family.
+// Thin wrappers over BIOS and DOS calls: a non-blocking key poll, the cursor shape, writing at a
+// screen position (the corner cell included), clock-based pauses, and detection of an NT-family
+// DOS box.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,9 @@
 
 namespace talmor {
 
-// The key code and kind of the last key PollKey returned: the character code 1..255, or 256 +
-// the scan code for a key whose character code is 0 (then LastKeyExtended is true).
+// Set by each PollKey that found a key. Plain keys are their character (1..255); keys without a
+// character (arrows, function keys, Alt combinations) are 256 + scan code, with LastKeyExtended
+// set.
 inline std::uint16_t LastKey = 0;
 TALMOR_RESET_EACH_RUN(LastKey);
 inline bool LastKeyExtended = false;

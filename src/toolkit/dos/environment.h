@@ -17,9 +17,9 @@ ShortText ProgramPath();
 inline constexpr int kMaxPathEntries = 79;
 using PathEntries = std::array<ShortText, kMaxPathEntries>;
 
-// The directories of "PATH" (and, in the DOS box of the NT family, the system's own
-// directories when they exist), in order; an empty stretch gives an empty entry. Returns the
-// number of entries put into the list.
+// Splits "PATH" into its directories, keeping their order (two semicolons in a row yield an empty
+// entry); under an NT-family DOS box the system directories that exist are added. Returns how
+// many entries were stored.
 int PathList(PathEntries& list);
 
 // The name itself when that file exists, else the first directory of the search path holding a

@@ -1,4 +1,5 @@
-// The program's error log: ProgramName + ".err" in the current directory, one line per report.
+// Appends dated lines to a log named after the program (ProgramName with ".err"), kept in the
+// current directory.
 #pragma once
 
 #include "base/short_text.h"

@@ -12,12 +12,11 @@ namespace talmor {
 inline std::uint16_t DosErrorCode = 0;
 TALMOR_RESET_EACH_RUN(DosErrorCode);
 
-// The pending I/O result of the last file operation, now also in DosErrorCode; the pending
-// result is cleared.
+// Returns and clears the I/O result left by the last file call, copying it into DosErrorCode.
 std::uint16_t TakeIoResult();
 
-// True when the file can be opened for reading and writing (the open mode the toolkit uses); a
-// file with the read-only attribute counts as missing.
+// Tries a read-write open, as the toolkit's own opens are; so a read-only file answers false just
+// like an absent one.
 bool FileExists(const ShortText& path);
 
 // True when the directory search finds an entry other than "." and ".." (patterns allowed).

@@ -1,6 +1,6 @@
-// The forms of a path that the system gives: the canonical (true) name, the short 8.3 form and
-// the long form, and a path with a substituted drive replaced by its target. A pattern's
-// directory is asked and its name put back. On failure the path comes back as given.
+// Asks DOS how it spells a path: the true name, the 8.3 spelling, the long spelling, or the path
+// with a SUBSTed drive resolved. For a wildcard pattern only the directory part is asked and the
+// pattern re-attached. When DOS refuses, the input is returned unchanged.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,15 @@
 
 namespace talmor {
 
-// The form asked of the long-name path service.
+// Which spelling to request from the long-name service.
 enum PathFormKind : int {
   kCanonicalForm = 0,
   kShortForm = 1,
   kLongForm = 2,
 };
 
-// Flags for a PathFormKind: a path on a substituted drive keeps that drive's letter. 0 lets the
-// system replace it by the true path. No other value is accepted.
+// Optional flag added to a PathFormKind to leave a SUBSTed letter in place; without it DOS
+// resolves the letter. Only 0 and this flag are valid.
 inline constexpr std::uint8_t KeepSubstLetter = 0x80;
 
 struct PathAnswer {
@@ -27,7 +27,7 @@ struct PathAnswer {
 
 // The DOS truename service ("C:\" is asked as "C:\."); a network name counts as error 3.
 PathAnswer TrueName(const ShortText& path);
-// The normalised path with a substituted drive replaced by its target.
+// Like the true name, but a SUBSTed drive letter is turned into the directory behind it.
 PathAnswer SubstResolvedPath(const ShortText& path);
 // TrueName outside the NT family when it succeeds, else SubstResolvedPath.
 PathAnswer CanonicalPath(const ShortText& path);

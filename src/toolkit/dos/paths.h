@@ -1,7 +1,6 @@
-// DOS paths on the disk: what a path names (directory, file or pattern), checks of a new path
-// against the 8.3 limits, absolute and resolved forms, and the current drive and directory.
-// Paths are in the DOS form: an optional drive letter and colon, then components separated by
-// backslashes.
+// Working with DOS paths (D:\DIR\NAME.EXT, the drive optional): classifying what a path points
+// to, validating a name before it is created, making paths absolute or resolving "." and "..",
+// and reading the current drive and directory.
 #pragma once
 
 #include <cstdint>

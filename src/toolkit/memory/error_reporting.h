@@ -1,11 +1,10 @@
-// The one way the toolkit reports a failure: the message on screen line 1 in the error colours
-// (or at the top of a graphics screen), a beep, a wait for a key or a mouse button, and line 1
-// given back. The free-memory check and the translation of I/O results into French texts are
-// built on it.
+// Failure reports. ShowError overwrites the top line with the message in the error colours (or
+// writes it on a graphics screen), beeps, waits for a key or a click, then puts the top line
+// back. CheckMemory and CheckIOResult are built on it: they test free memory or the I/O result
+// and phrase the problem in French.
 //
-// Display kinds: 0 or 1 the text screen, 2 the graphics screen; 3 and 4 the same after clearing
-// the screen (only the text screen is cleared). CheckMemory and CheckIOResult take TextDisplay
-// (1 or 0) and add 2.
+// The display argument: 0/1 text screen, 2 graphics screen, 3/4 the same but clear the screen
+// first (the text screen only). CheckMemory and CheckIOResult pass TextDisplay (1 or 0) plus 2.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +30,8 @@ bool CheckMemory(std::uint8_t kind, bool total, std::int32_t size, const ShortTe
 // The French text of a DOS error code or file I/O result (not 0).
 ShortText IoErrorText(std::uint16_t code);
 
-// Takes the pending I/O result (which also becomes DosErrorCode), reports it when it is not 0,
-// and returns it.
+// Collects the I/O result (copied into DosErrorCode); a non-zero one is shown through ShowError.
+// Returns the result either way.
 std::uint16_t CheckIOResult(std::uint8_t kind);
 
 // A text drawn at a text cell (line, column) of the graphics screen over a blanked place.

@@ -1,10 +1,10 @@
-// Expanded memory (LIM EMS, interrupt 67h) and the toolkit's long-lived work buffers, which live
-// in its page frame when the manager has enough free pages, and on the heap otherwise.
+// EMS through interrupt 67h, and the work buffers that live as long as the toolkit: placed in the
+// page frame if enough EMS pages are free, else allocated on the heap.
 //
-// In expanded memory, logical pages 0..3 stay in physical pages 0..3: List6Table at frame offset
-// 0, List7Table at 32768, and ScreenSaveBuffer at 4100, inside physical page 0, which it shares
-// with List6Table. Its user maps logical page 6 there (EmsMapFirst(6)) before using it and
-// logical page 0 back (EmsMapFirst(0)) afterwards, and does not touch List6Table in between.
+// EMS layout: logical pages 0..3 sit in physical pages 0..3. List6Table is at frame offset 0,
+// List7Table at 32768. ScreenSaveBuffer (offset 4100) overlaps List6Table's physical page, so
+// code that uses it swaps logical page 6 in with EmsMapFirst(6), leaves List6Table alone, and
+// swaps page 0 back with EmsMapFirst(0) when done.
 #pragma once
 
 #include <cstdint>

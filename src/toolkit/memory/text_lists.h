@@ -27,7 +27,8 @@ TALMOR_RESET_EACH_RUN(List6);
 inline TextList List7;
 TALMOR_RESET_EACH_RUN(List7);
 
-// Free memory that must remain when a text is added: in total for List6, in one block for List7.
+// Headroom kept when adding a text: List6 checks the heap's total free bytes, List7 its largest
+// free block.
 inline std::int32_t List6Reserve = 16000;
 TALMOR_RESET_EACH_RUN(List6Reserve);
 inline std::int32_t List7Reserve = 7000;

@@ -13,15 +13,18 @@
 
 namespace talmor {
 
-// align: 0 centred lines, 1 at the left, 2 as a block. style: 0 no buttons, 1 Valider/Annuler,
-// 2 Oui/Non, 3 Valider, 4 Annuler, 5 Oui/Non/Annuler; plus 10 to remember the rectangle in
-// DialogRect. left, top: below 1 centres, above 100 places inside DialogRect. keep false saves
-// the screen under the box and gives it back on return. initial: the selection shown first; a
-// negative one makes the lines plain text (a box of style 0 is then only drawn).
+// Parameters:
+//   align    0 each line centred, 1 flush left, 2 lines left-aligned as one centred block
+//   style    button row: 0 none, 1 Valider+Annuler, 2 Oui+Non, 3 Valider, 4 Annuler,
+//            5 Oui+Non+Annuler; add 10 to record the frame in DialogRect
+//   left/top < 1 centre on that axis; > 100 position relative to DialogRect
+//   keep     false: the screen under the box is saved and restored on return
+//   initial  line highlighted at start; negative turns lines into plain text (a style 0 box is
+//            then drawn and left at once)
 //
-// Gives, and leaves in LastChoice: a line number (lowered by 2 with a negative initial), -1 for
-// Valider, Oui or F10, 0 for Annuler (styles 1 and 4), Non, Esc or Enter with nothing
-// selected, -2 for Annuler of the three-button box.
+// Result (also stored in LastChoice): the chosen line (minus 2 when initial < 0); -1 for
+// Valider/Oui/F10; 0 for Annuler in styles 1 and 4, for Non, for Esc, and for Enter with no
+// line highlighted; -2 for the third button of style 5.
 std::int16_t RunBox(std::uint8_t align, std::uint8_t style, std::uint8_t bg, std::uint8_t fg,
                     std::uint8_t hotFg, std::int16_t left, std::int16_t top, std::uint8_t hMargin,
                     std::uint8_t vMargin, bool keep, std::int16_t initial);

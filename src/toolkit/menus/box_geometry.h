@@ -1,11 +1,10 @@
-// Where a prepared box goes on the screen: its frame, the row and column of each line, its
-// buttons, and the mouse area of each line and button. Pure arithmetic: nothing is drawn.
+// Layout of a prepared box, computed without drawing: frame, each line's row and column, the
+// button positions, and the mouse rectangle of every line and button.
 //
-// A box is centred on an axis whose coordinate is below 1, placed at the coordinate otherwise,
-// and set d cells inside the remembered rectangle on each side for a coordinate of 200 + d or
-// 200 - d (any coordinate above 100). Halves of the centring go to the even neighbour. A box
-// wider than the screen is pulled back to column 80, one lower than line 24 to line 24 (its
-// content may then overflow the frame).
+// Per axis, a coordinate < 1 centres the box, a coordinate > 100 positions it relative to the
+// remembered DialogRect (200 + d / 200 - d: d cells in from that side), and anything else is
+// taken literally. Centring rounds .5 to the even column or row. A box that would pass column
+// 80 or line 24 is shifted back so that it ends there, even if its text then spills over.
 #pragma once
 
 #include <array>

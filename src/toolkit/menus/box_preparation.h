@@ -1,10 +1,10 @@
-// Preparing a box from a copy of the menu block: the title's margin marks, the lines with their
-// hidden and spacer marks, the box's content width and the hot-letter string.
+// Turns a copy of the menu block into a PreparedBox: margins from the title's marks, the visible,
+// hidden and spacer lines, the content width, and the string of hot letters.
 //
-// The block is 24 entries of 77 bytes: a length byte (0..76) and 76 characters; entry 0 is the
-// title, entries 1..23 the lines. A line's hot letter is the first character byte of its entry,
-// taken even when the entry is empty; 255 as its second byte hides the line; a line of exactly
-// two characters 255 is a spacer, a hidden line that the arrow keys also step over.
+// Block format: 24 records of 77 bytes (length 0..76, then 76 characters); record 0 is the
+// title and 1..23 are lines. Byte 1 of a record is its hot letter, read even for an empty
+// record. A byte 255 in position 2 hides the line; a record holding exactly two 255 bytes is a
+// spacer, hidden and skipped by the arrow keys.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// The button bar on line 25: a single "Valider" that any key or click dismisses, or "Valider"
-// and "Annuler" side by side, chosen by the pointer and a click or by the keyboard.
+// Bottom-line buttons: either one "Valider" that goes away on any key or click, or a
+// "Valider"/"Annuler" pair selected with the mouse or the keys.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 namespace talmor {
 
-// 1 when the user cancels, 0 when the user validates (always 0 for the single bar).
+// Returns 1 for a cancel and 0 for a validate; the one-button bar always returns 0.
 std::uint8_t Confirm(bool single);
 
 }  // namespace talmor

@@ -1,8 +1,8 @@
-// The mouse, over the DOS mouse driver (interrupt 33h): detection, the pointer shown and hidden
-// by the driver's counter, position and buttons, moving and confining the pointer, and whether it
-// lies in a rectangle. Positions are the driver's virtual pixels of the text screen, eight per
-// cell: cell (c, r) starts at ((c - 1) * 8, (r - 1) * 8). When MousePresent is false no driver
-// call is made: positions and buttons read 0 and moves do nothing.
+// Mouse access through interrupt 33h: detecting the driver, show/hide (the driver counts them),
+// reading position and buttons, moving the pointer and limiting its range, and hit tests.
+// Coordinates are the driver's text-mode pixels, 8 per cell, so cell (c, r) begins at pixel
+// ((c - 1) * 8, (r - 1) * 8). Without a driver (MousePresent false) nothing calls it: reads
+// return 0 and moves are ignored.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +42,8 @@ void MovePointer(std::uint16_t x, std::uint16_t y);
 void LimitPointerX(std::uint16_t min, std::uint16_t max);
 void LimitPointerY(std::uint16_t min, std::uint16_t max);
 
-// True when x1 <= x < x2 and y1 <= y < y2 for the pointer's position (the corners may come in
-// either order): the right and bottom edges are outside, so cell (c, r) is the box
-// ((c - 1) * 8, (r - 1) * 8, c * 8, r * 8).
+// Hit test of the pointer against a half-open rectangle [x1, x2) x [y1, y2); the corners may be
+// given in any order. One cell (c, r) is therefore ((c - 1) * 8, (r - 1) * 8, c * 8, r * 8).
 bool PointerInBox(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2);
 
 }  // namespace talmor

@@ -26,7 +26,7 @@ void CopyScreen(pc::FarPtr source, pc::FarPtr destination, std::uint16_t count);
 void SaveScreen(ScreenImage& image);
 void RestoreScreen(const ScreenImage& image);
 
-// The text, cut to 80 characters, right-aligned on line 25 in the dialog colours.
+// Writes text (at most 80 characters) flush right on the bottom line, in dialog colours.
 void WriteBottomMessage(const ShortText& text);
 
 }  // namespace talmor

@@ -1,8 +1,7 @@
-// The screen layer: the colour scheme chosen for the adapter, the current text window, writers
-// (hot letters, centring), single-line frames, and the two status lines of a screen: the key
-// legend on line 1 and the program's name line on line 25. Everything is written through the
-// console's cursor output, relative to the current window: a write past the window's right edge
-// wraps, one past its last cell scrolls it.
+// Drawing primitives above the console: colours per adapter, the active window, text with hot
+// letters or centred, thin frames, and the top (keys) and bottom (program name) status lines.
+// All output uses the console cursor inside the current window, so long writes wrap at the
+// window's right edge and scroll it when they run past the end.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +37,7 @@ TALMOR_RESET_EACH_RUN(ColourScheme);
 inline ScreenRect WindowRecord{1, 1, 80, 25};
 TALMOR_RESET_EACH_RUN(WindowRecord);
 
-// The key legend of line 1 (btG and btD are the left and right mouse buttons).
+// Top-line help text; "btG"/"btD" stand for the left and right mouse buttons.
 inline constexpr ShortText LegendText =
     "btG/Enter-Accept  btD/Esc-Cancel  F1-Contextual Help  ^F1-Help Topics "_t;
 
@@ -46,10 +45,10 @@ inline constexpr ShortText LegendText =
 void DetectVideo();
 void SetColourScheme();
 void SetMonoScheme();
-// A text colour of 16 or more sets the blink bit and uses its low four bits.
+// Foreground values from 16 up mean "blinking" plus the value's low nibble.
 void SetColours(std::uint8_t fg, std::uint8_t bg);
 void SetForeground(std::uint8_t fg);
-// fg: the text colour, plus 128 when the blink bit is set; bg: the background.
+// Splits the current attribute: fg is the foreground (+128 if blinking), bg the background.
 void GetColours(std::uint8_t& fg, std::uint8_t& bg);
 
 // Windows. Opening a window puts the cursor in its top-left cell.

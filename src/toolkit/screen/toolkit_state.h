@@ -61,7 +61,7 @@ TALMOR_RESET_EACH_RUN(PauseFactorText);
 // Code of the last menu box or button bar.
 inline std::int32_t LastChoice = 0;
 TALMOR_RESET_EACH_RUN(LastChoice);
-// Frame of the last box opened with the remember flag.
+// Set by a box whose style asked to record its frame (style + 10).
 inline ScreenRect DialogRect{0, 0, 0, 0};
 TALMOR_RESET_EACH_RUN(DialogRect);
 
@@ -97,7 +97,7 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
 // them ends the program with the heap-overflow run-time error. Once ready, a second call does
 // nothing.
 void StartMemory();
-// Gives back the cursor shape, hides the pointer and releases the expanded memory.
+// Shutdown: restore the start-up cursor shape, hide the pointer, free the EMS pages.
 void StopToolkit();
 
 }  // namespace talmor

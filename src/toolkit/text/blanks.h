@@ -1,5 +1,5 @@
-// Blanks, filling and alignment of texts. Only the space (32) counts as blank; tabs, zero bytes
-// and other control characters are ordinary characters here.
+// Trimming, padding and aligning texts. "Blank" means the space character only: a tab or a zero
+// byte is kept like any other character.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@ namespace talmor {
 
 namespace {
 
-// Days before each month in a year without 29 February.
+// Cumulative day counts at the start of each month, for a common (non-leap) year.
 constexpr std::array<int, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
                                                   181, 212, 243, 273, 304, 334};
 

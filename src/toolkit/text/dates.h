@@ -16,19 +16,19 @@ ShortText TimeText();
 
 // 0 <= hours <= 23, 0 <= minutes <= 59, 0 <= seconds <= 59.
 bool IsValidTime(std::int16_t hours, std::int16_t minutes, std::int16_t seconds);
-// IsValidTime of the numbers at characters 1..2, 4..5 and 7..8 (a field that is not a number
-// counts as 0; the separators are not looked at); false for a text of spaces only.
+// Validates an "hh:mm:ss" text by its digit pairs at positions 1, 4 and 7; a pair that does not
+// parse reads as 0 and the separators are ignored. All spaces is invalid.
 bool IsValidTimeText(ShortText s);
 
 // A real calendar date (Gregorian leap years); each argument is taken as its low 16 bits, signed.
 bool IsValidDate(std::int32_t day, std::int32_t month, std::int32_t year);
-// Moves the date on by one day; true when the new day lies in the same month. A date that is
-// not valid moves to the first of the next month.
+// Advances the date to tomorrow and tells whether the month stayed the same; an impossible date
+// jumps to day 1 of the following month.
 bool NextDay(std::int32_t& day, std::int32_t& month, std::int32_t& year);
 
 // A running day count, meaningful only in differences. month belongs in 1..12.
 std::int32_t DayNumber(std::int32_t month, std::int32_t day, std::int32_t year);
-// DayNumber of the second date minus that of the first.
+// Signed distance in days from the first date to the second.
 std::int32_t DaysBetween(std::int32_t day1, std::int32_t month1, std::int32_t year1,
                          std::int32_t day2, std::int32_t month2, std::int32_t year2);
 // Days from 1 January 1980 (which gives 0).

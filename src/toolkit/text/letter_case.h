@@ -10,7 +10,7 @@ namespace talmor {
 
 // a..z become A..Z.
 ShortText UpperCase(ShortText s);
-// A..Z give a..z; any other character is returned unchanged.
+// Lower case for the ASCII capitals only; accented and other bytes pass through.
 std::uint8_t LowerChar(std::uint8_t ch);
 // LowerChar of each character.
 ShortText LowerCase(ShortText s);

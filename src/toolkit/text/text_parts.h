@@ -10,9 +10,8 @@ namespace talmor {
 // The last n characters of s (all of s when n reaches its length).
 ShortText RightPart(ShortText s, int n);
 
-// The characters of s before pos, then repl, then those from pos + count on. pos belongs in
-// 1..length + 1 and count is not negative; outside that, pos is brought into the range and a
-// negative count acts as 0. A count past the end removes the rest of s.
+// Replaces count characters of s starting at pos with repl. pos is clamped to 1..length + 1, a
+// negative count is treated as 0, and a count reaching past the end drops everything after pos.
 ShortText ReplaceAt(ShortText s, int pos, int count, ShortText repl);
 
 // Every occurrence of find replaced by repl, the search starting again from the first character

@@ -28,9 +28,9 @@ double ToBaseUnits(double x, int width);
 // x in base units as a value in the unit (never clamped).
 double FromBaseUnits(double x);
 
-// The text of a value in the unit as a whole number of base units, left-aligned in a text of
-// `width` characters (a text that is not a number counts as 0). Texts of 39 characters or more
-// are returned as they are.
+// Converts a value typed in the current unit to base units (rounded to a whole number), padded on
+// the right to `width`. Non-numeric input reads as 0; input of 39 characters or longer is
+// returned untouched.
 ShortText UnitTextToBaseText(ShortText s, int width);
 // The text of a value in base units as a value in the unit, right-aligned in `width` characters,
 // with up to three decimals as room allows. A text of 40 characters or more, or one whose value

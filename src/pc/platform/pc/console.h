@@ -35,9 +35,9 @@ void GotoXY(int column, int line);
 int WhereX();
 int WhereY();
 
-// The attribute of the following writes: bit 7 blink, bits 6..4 background, bits 3..0 text
-// colour. A text colour of 16 or more sets the blink bit and keeps its low four bits (below 16 it
-// clears the blink bit); a background above 7 keeps its low three bits. Start value 07h.
+// Attribute byte used by later writes (07h after boot): blink in bit 7, background in bits 6..4,
+// foreground in bits 3..0. SetTextColour(c) with c >= 16 turns blink on and keeps c's low nibble;
+// c < 16 turns it off. SetTextBackground keeps the low three bits of its argument.
 std::uint8_t TextAttr();
 void SetTextAttr(std::uint8_t attribute);
 void SetTextColour(int colour);

@@ -13,8 +13,8 @@ namespace talmor::pc {
 inline constexpr std::uint8_t kPathFormCanonical = 0;
 inline constexpr std::uint8_t kPathFormShort = 1;
 inline constexpr std::uint8_t kPathFormLong = 2;
-// Bit of the flags (CH): a path on a substituted drive keeps that drive's letter; without it
-// the path the drive stands for is given.
+// Flag bit in CH: leave a SUBSTed drive letter as it is. When clear, the answer names the
+// directory behind the substitution.
 inline constexpr std::uint8_t kPathKeepSubstLetter = 0x80;
 
 // Canonical: fully qualified, upper case, "." and ".." resolved, names kept whole (they need

@@ -1,6 +1,6 @@
-// Text files as the Pascal run time of the toolkit's era keeps them: a file variable is
-// assigned a name, then opened for input (ResetText), output (RewriteText) or appending
-// (AppendText), read line by line or written, and closed.
+// Line-oriented text files: a TextFile gets a name (AssignText), is opened to read
+// (ResetText), to write from scratch (RewriteText) or to add at the end (AppendText), is read or
+// written a line at a time, and is closed.
 //
 // Every operation leaves its outcome in one pending I/O result: 0, a DOS error code (2 file not
 // found, 3 path not found, 4 too many open files, 5 access denied ...) or a run-time code
