@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/pc/civil_dates.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/services.h"
 
@@ -24,36 +25,13 @@ std::int64_t g_anchor_machine_ms = 0;
 bool g_read_before = false;
 std::int64_t g_last_tick = 0;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = FloorDiv(y, 400);
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-DosDate CivilFromDays(std::int64_t z) {
-  const std::int64_t weekday = ((z % 7 + 7) % 7 + 4) % 7;  // 1970-01-01 was a Thursday
-  z += 719468;
-  const std::int64_t era = FloorDiv(z, 146097);
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const std::int64_t year = yoe + era * 400 + (month <= 2);
+DosDate DosDateOfDay(std::int64_t day) {
+  const CivilDate civil = CivilFromDays(day);
   DosDate date;
-  date.year = static_cast<std::uint16_t>(year);
-  date.month = static_cast<std::uint8_t>(month);
-  date.day = static_cast<std::uint8_t>(day);
-  date.day_of_week = static_cast<std::uint8_t>(weekday);
+  date.year = static_cast<std::uint16_t>(civil.year);
+  date.month = static_cast<std::uint8_t>(civil.month);
+  date.day = static_cast<std::uint8_t>(civil.day);
+  date.day_of_week = static_cast<std::uint8_t>(civil.day_of_week);
   return date;
 }
 
@@ -128,7 +106,7 @@ void ResetClock(const MachineConfig& config) {
 }
 
 DosDate GetDate() {
-  return CivilFromDays(Read().day);
+  return DosDateOfDay(Read().day);
 }
 
 DosTime GetTime() {
@@ -144,7 +122,7 @@ DosTime GetTime() {
 
 DosDateTime ClockNow() {
   const Reading r = Read();
-  return DosDateTime{CivilFromDays(r.day), TimeOf(r)};
+  return DosDateTime{DosDateOfDay(r.day), TimeOf(r)};
 }
 
 bool SetDate(std::uint16_t year, std::uint8_t month, std::uint8_t day) {

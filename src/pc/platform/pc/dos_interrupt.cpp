@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pc/civil_dates.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_exec.h"
@@ -84,14 +85,8 @@ void WriteSearchRecord(FarPtr dta, const DosSearchRecord& record) {
 std::uint64_t FileTime(std::uint32_t dos_date_time) {
   const int date = static_cast<int>(dos_date_time >> 16);
   const std::int64_t time = dos_date_time & 0xFFFF;
-  int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
-  // Days from 1601-01-01 by the civil-calendar count.
-  year -= month <= 2;
-  const int era = year / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const std::int64_t days_since_1970 = era * 146097LL + day_of_era - 719468;
+  const std::int64_t days_since_1970 =
+      DaysFromCivil(1980 + (date >> 9), (date >> 5) & 15, date & 31);
   const std::int64_t seconds = (days_since_1970 + 134774) * 86400 + (time >> 11) * 3600 +
                                ((time >> 5) & 63) * 60 + (time & 31) * 2;
   return static_cast<std::uint64_t>(seconds) * 10000000ULL;
