@@ -220,6 +220,24 @@ TEST(TerminalRun, ControlStringsFollowTheTerminfoEntry) {
   }
 }
 
+// A terminal smaller than the screen says, in the program's language, what size it needs and
+// what size it has; without UTF-8, accents are left out.
+TEST(TerminalRun, TooSmallATerminalSaysSoInFrench) {
+  const struct {
+    const char* locale;
+    const char* message;
+  } cases[] = {
+      {"C.UTF-8", "Terminal trop petit : 80 x 25 nécessaires, 70 x 20 disponibles"},
+      {"C", "Terminal trop petit : 80 x 25 necessaires, 70 x 20 disponibles"},
+  };
+  for (const auto& c : cases) {
+    const ChildRun run =
+        RunOnPty(FrameDrawer, {"q"}, {.locale = c.locale, .columns = 70, .rows = 20});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
 // A program that ends at once through Halt, after writing a message as the expanded memory
 // release does.
 int FailedRelease() {
