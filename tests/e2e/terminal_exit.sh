@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+C does not stop TALMOR, nor do Alt+O and Alt+Enter; every way out (its own end, SIGTERM,
-# SIGHUP, a fatal signal) gives the terminal back as it was: the same stty modes, the normal screen, mouse reporting off, the
-# cursor shown; so does a stop, until the program continues. Without a terminal, talmor says so in one line and exits with 2.
+# SIGHUP, a fatal signal) gives the terminal back as it was: the same stty modes, the normal
+# screen, mouse reporting off, the cursor shown; so does a stop, until the program continues.
+# Without a terminal, talmor says so in one line and exits with 2.
 source "$(dirname "$0")/lib/tmux_session.bash" "$1"
 
 expect_terminal_restored() {
