@@ -140,9 +140,9 @@ TEST(InputDecoder, EscWithAKeyInOneReadIsAltWithThatKey) {
       {"Alt+Enter", "\x1B\r", {K(0x1C, 0xF0)}},
       {"Alt+Backspace", "\x1B\x7F", {K(0x0E, 0xF0)}},
       {"Alt+Tab", "\x1B\t", {K(0xA5, 0)}},
-      {"Alt+1", "\x1B" "1", {K(0x78, 0)}},
+      {"Alt+1", "\0331", {K(0x78, 0)}},  // octal: Esc, then the digit
       {"Alt+Shift+1", "\x1B!", {K(0x78, 0)}},
-      {"Alt+0", "\x1B" "0", {K(0x81, 0)}},
+      {"Alt+0", "\0330", {K(0x81, 0)}},
       {"Alt+=", "\x1B=", {K(0x83, 0)}},
       {"Alt+;", "\x1B;", {K(0x27, 0xF0)}},
       {"Alt+[, nothing after", "\x1B[", {K(0x1A, 0xF0)}},
