@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/short_text.h"
 #include "platform/frontends/terminal/glyphs.h"
 #include "platform/pc/display.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/mouse_input.h"
-#include "text/short_text.h"
 
 namespace talmor::terminal {
 
