@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Ctrl+C does not stop TALMOR; every way out (its own end, SIGTERM, SIGHUP, a fatal signal) gives
-# the terminal back as it was: the same stty modes, the normal screen, mouse reporting off, the
-# cursor shown; so does a stop, until the program continues. Without a terminal, talmor says so in one line and exits with 2.
+# Ctrl+C does not stop TALMOR, nor do Alt+O and Alt+Enter; every way out (its own end, SIGTERM,
+# SIGHUP, a fatal signal) gives the terminal back as it was: the same stty modes, the normal
+# screen, mouse reporting off, the cursor shown; so does a stop, until the program continues.
+# Without a terminal, talmor says so in one line and exits with 2.
 source "$(dirname "$0")/lib/tmux_session.bash" "$1"
 
 expect_terminal_restored() {
@@ -23,6 +24,13 @@ t send-keys -t "$PANE" C-c
 sleep 0.3
 kill -0 "$(talmor_pid)" 2>/dev/null || fail "Ctrl+C stopped talmor"
 expect_same_as_headless 16 "C-C"
+# Alt+O and Alt+Enter come as Esc and the key in one write: Alt keys, not Esc and then "Oui".
+t send-keys -t "$PANE" M-o
+sleep 0.2
+t send-keys -t "$PANE" M-Enter
+sleep 0.3
+kill -0 "$(talmor_pid)" 2>/dev/null || fail "Alt+O or Alt+Enter ended talmor"
+expect_same_as_headless 16 "C-C A-O"
 t send-keys -t "$PANE" Escape
 sleep 0.3
 t send-keys -t "$PANE" o

@@ -2,16 +2,31 @@
 # Compares what a tmux pane shows (capture-pane -p -e -N) with a headless screen dump of the same
 # run (--dump both: 25 text lines, then 25 attribute lines), cell by cell: the glyph and the PC
 # attribute the terminal's colours stand for. Cells right of column 80 and below row 25 must be
-# blank. Prints every difference (up to 30) and exits 1 when there is any.
+# blank. Cells drawn with the terminal's line-drawing set (between SO and SI in the capture) are
+# read as the lines tmux shows for them. Prints every difference (up to 30) and exits 1 when
+# there is any.
 #
-#   compare_screen.pl CAPTURE DUMP COLOURS
-#     COLOURS: 16 (bright colours are colours 8..15) or 8 (bright is bold)
+#   compare_screen.pl CAPTURE DUMP COLOURS [CHARACTERS]
+#     COLOURS: 16 (bright colours are colours 8..15), 8 (bright is bold) or 0 (a terminal
+#       without colours: attributes are not compared)
+#     CHARACTERS: utf8 (the default: every glyph exact) or ascii (a locale without UTF-8: ASCII
+#       exact, frames any line drawing, other characters any stand-in)
 use strict;
 use warnings;
 use utf8;
 
-my ($capture_file, $dump_file, $colours) = @ARGV;
-die "usage: compare_screen.pl CAPTURE DUMP 16|8\n" unless defined $colours;
+my ($capture_file, $dump_file, $colours, $characters) = @ARGV;
+die "usage: compare_screen.pl CAPTURE DUMP 16|8|0 [utf8|ascii]\n" unless defined $colours;
+$characters //= 'utf8';
+
+# What tmux shows for the letters of the VT100 line-drawing set.
+my %line_drawing = (
+  '`' => '◆', a => '▒', f => '°', g => '±', j => '┘', k => '┐', l => '┌', m => '└', n => '┼',
+  o => '⎺', p => '⎻', q => '─', r => '⎼', s => '⎽', t => '├', u => '┤', v => '┴', w => '┬',
+  x => '│', y => '≤', z => '≥', '{' => 'π', '|' => '≠', '}' => '£', '~' => '·', '0' => '█',
+  '+' => '→', ',' => '←', '-' => '↑', '.' => '↓',
+);
+sub is_frame { my ($g) = @_; return $g =~ /^[\x{2500}-\x{257F}]$/ }
 
 sub read_lines {
   my ($file) = @_;
@@ -32,9 +47,12 @@ my @ansi = (0, 4, 2, 6, 1, 5, 3, 7);
 
 my @shown;  # rows of cells: [glyph, attr or undef when a colour is the default]
 my %pen = (fg => -1, bg => -1, bold => 0, blink => 0);
+my $alternate = 0;  # between SO and SI
 for my $line (read_lines($capture_file)) {
   my @cells;
   while (length $line) {
+    if ($line =~ s/^\x0E//) { $alternate = 1; next }
+    if ($line =~ s/^\x0F//) { $alternate = 0; next }
     if ($line =~ s/^\e\[([0-9;]*)m//) {
       my @p = split /;/, $1, -1;
       @p = (0) unless @p;
@@ -62,6 +80,7 @@ for my $line (read_lines($capture_file)) {
     }
     if ($line =~ s/^\e[^a-zA-Z]*[a-zA-Z]//) { next }
     my $glyph = substr($line, 0, 1, '');
+    $glyph = $line_drawing{$glyph} // $glyph if $alternate;
     my $attr;
     if ($pen{fg} >= 0 && $pen{bg} >= 0 && $pen{bg} < 8 && $pen{fg} < 16) {
       my $fg = $ansi[$pen{fg} & 7] | (($pen{fg} >= 8 || ($colours == 8 && $pen{bold})) ? 8 : 0);
@@ -90,7 +109,11 @@ for my $row (0 .. 24) {
     my $want_attr = hex(substr($want_attr[$row], $column * 2, 2));
     my $cell = $shown[$row] ? $shown[$row][$column] : undef;
     my ($glyph, $attr) = $cell ? @$cell : (' ', undef);
-    my $ok = $glyph eq $want_glyph && defined $attr && $attr == $want_attr;
+    my $same_glyph = $glyph eq $want_glyph;
+    if ($characters eq 'ascii' && $want_glyph =~ /[^\x20-\x7E]/) {
+      $same_glyph = is_frame($want_glyph) ? is_frame($glyph) : 1;
+    }
+    my $ok = $same_glyph && ($colours == 0 || (defined $attr && $attr == $want_attr));
     next if $ok;
     push @report, sprintf("row %d column %d: expected '%s' %02X, shown '%s' %s", $row + 1,
                           $column + 1, $want_glyph, $want_attr, $glyph,

@@ -28,13 +28,18 @@ stop_tmux() {
   [ -n "${RUN:-}" ] && tmux -S "$RUN/tmux.sock" kill-server 2>/dev/null || true
 }
 
-# start_talmor COLUMNS ROWS TERM [talmor options...]
-# Runs talmor in a new tmux server with one pane of that size, with that TERM and a UTF-8 locale,
-# its files in a directory $RUN of its own. Before talmor starts the pane saves `stty -a` in
-# $RUN/stty.before; after it ends, its exit code goes to $RUN/exit and `stty -a` to
-# $RUN/stty.after, and the pane stays open for inspection.
+# What the shell prints once talmor has ended: letters that the line-drawing set would turn into
+# lines, had talmor left it selected.
+SHELL_TEXT="shell: lqqk"
+
+# [LOCALE=...] start_talmor COLUMNS ROWS TERM [talmor options...]
+# Runs talmor in a new tmux server with one pane of that size, with that TERM and the locale
+# $LOCALE (C.UTF-8 unless set), its files in a directory $RUN of its own. Before talmor starts
+# the pane saves `stty -a` in $RUN/stty.before; after it ends, its exit code goes to $RUN/exit,
+# `stty -a` to $RUN/stty.after, the shell prints $SHELL_TEXT, and the pane stays open for
+# inspection.
 start_talmor() {
-  local columns=$1 rows=$2 term=$3
+  local columns=$1 rows=$2 term=$3 locale=${LOCALE:-C.UTF-8}
   shift 3
   stop_tmux
   RUNS=$((RUNS + 1))
@@ -47,14 +52,17 @@ stty -a >"$RUN/stty.before"
 $(printf '%q' "$TALMOR")$args
 echo \$? >"$RUN/exit.tmp"
 stty -a >"$RUN/stty.after"
+echo "$SHELL_TEXT"
 mv "$RUN/exit.tmp" "$RUN/exit"
 exec sleep 600
 SCRIPT
   t -f /dev/null new-session -d -s talmor -x "$columns" -y "$rows" \
-    "env TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $RUN/run.sh"
+    "env TERM=$term LANG=$locale LC_ALL=$locale bash $RUN/run.sh"
   t set-option -g remain-on-exit on >/dev/null
+  # Taken: the alternate screen is on or, on a terminal without one, talmor has drawn.
   for _ in $(seq 200); do
     [ "$(t display -p -t "$PANE" '#{alternate_on}')" = 1 ] && return 0
+    [ -n "$(capture_text | tr -d ' \n')" ] && return 0
     sleep 0.05
   done
   fail "talmor did not take the terminal: $(capture_text)"
@@ -103,14 +111,15 @@ wait_for_exit() {
 
 talmor_pid() { pgrep -P "$(t display -p -t "$PANE" '#{pane_pid}')" -x talmor || true; }
 
-# expect_same_as_headless COLOURS "HEADLESS SCRIPT": the pane shows, cell by cell, what the
-# headless run of the same script ends with.
+# expect_same_as_headless COLOURS "HEADLESS SCRIPT" [CHARACTERS]: the pane shows, cell by cell,
+# what the headless run of the same script ends with (COLOURS and CHARACTERS as
+# compare_screen.pl takes them).
 expect_same_as_headless() {
-  local colours=$1 script=$2
+  local colours=$1 script=$2 characters=${3:-utf8}
   wait_until_stable || fail "the screen kept changing"
   capture_colours >"$RUN/capture"
   "$TALMOR" --headless --dump both --keys "$script" >"$RUN/dump" ||
     fail "the headless run failed"
-  perl "$E2E_DIR/compare_screen.pl" "$RUN/capture" "$RUN/dump" "$colours" ||
+  perl "$E2E_DIR/compare_screen.pl" "$RUN/capture" "$RUN/dump" "$colours" "$characters" ||
     fail "the terminal does not show what video memory holds (script: $script)"
 }

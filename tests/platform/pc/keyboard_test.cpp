@@ -97,6 +97,18 @@ TEST_F(KeyboardTest, EnhancedOnlyKeysAreDroppedByTheStandardFunctions) {
   PushKey(0x85, 0x00);
   EXPECT_EQ(Call(0x1000).ax, 0x3062);
   EXPECT_EQ(Call(0x1000).ax, 0x8500);  // the enhanced read keeps it
+
+  // Alt combinations only the enhanced keyboard has are stored with the fill-in character F0h.
+  PushKey(0x1C, 0xF0);  // Alt+Enter
+  PushKey(0x1A, 0xF0);  // Alt+[
+  PushKey(0x18, 0x00);  // Alt+O, which the original keyboard has too
+  EXPECT_EQ(Call(0x0000).ax, 0x1800);
+  PushKey(0x1C, 0xF0);
+  PushKey(0x1A, 0xF0);
+  EXPECT_EQ(Call(0x1000).ax, 0x1C00);
+  EXPECT_EQ(Call(0x1000).ax, 0x1A00);
+  PushKey(0x00, 0xF0);  // the character F0h typed with Alt and the keypad is a character
+  EXPECT_EQ(Call(0x1000).ax, 0x00F0);
 }
 
 TEST_F(KeyboardTest, StatusLeavesTheKeyAndAnEmptyStatusIsAnIdlePoint) {

@@ -56,10 +56,17 @@ std::optional<std::uint16_t> StandardForm(std::uint16_t key) {
   return key;
 }
 
+// The key as the functions of the enhanced keyboard give it: the fill-in character F0h that
+// marks its own Alt combinations (Alt+Enter 1CF0h) reads as 00h.
+std::uint16_t EnhancedForm(std::uint16_t key) {
+  if ((key & 0xFF) == 0xF0 && (key >> 8) != 0) return static_cast<std::uint16_t>(key & 0xFF00);
+  return key;
+}
+
 // The next key the function family can give, dropping keys it cannot give; none when empty.
 std::optional<std::uint16_t> NextKey(bool enhanced) {
   while (const auto key = PeekBuffer()) {
-    if (enhanced) return key;
+    if (enhanced) return EnhancedForm(*key);
     if (const auto standard = StandardForm(*key)) return standard;
     DropHead();
   }

@@ -113,7 +113,6 @@ TEST(InputDecoder, DecodesEveryKeyTheToolkitUsesInEachTerminalForm) {
       {"keys around a sequence",
        "ab\x1B[Bc",
        {K(0x1E, 'a'), K(0x30, 'b'), K(0x50, 0), K(0x2E, 'c')}},
-      {"Esc then a letter: two keys", "\x1Bx", {K(0x01, 27), K(0x2D, 'x')}},
       {"two Escs", "\x1B\x1B", {K(0x01, 27), K(0x01, 27)}},
       {"terminal reply ignored", "\x1B[?1;2c", {}},
       {"focus report ignored", "\x1B[I", {}},
@@ -121,13 +120,63 @@ TEST(InputDecoder, DecodesEveryKeyTheToolkitUsesInEachTerminalForm) {
       {"unknown sequence ignored", "\x1B[99~x", {K(0x2D, 'x')}},
       {"overlong sequence dropped", "\x1B[" + std::string(100, '1') + "~y", {K(0x15, 'y')}},
       {"unfinished sequence broken by a control", "\x1B[1\r", {K(0x1C, 13)}},
-      {"unfinished sequence at the end",
+      {"unfinished sequence at the end: Alt+[ then keys",
        "\x1B[1;",
-       {K(0x01, 27), K(0x1A, '['), K(0x02, '1'), K(0x27, ';')}},
+       {K(0x1A, 0xF0), K(0x02, '1'), K(0x27, ';')}},
   };
   for (const Case& c : cases) {
     InputDecoder decoder;
     EXPECT_EQ(Describe(Decode(decoder, c.bytes)), Describe(c.expected)) << c.name;
+  }
+}
+
+// Esc with the next byte in one read is Alt with that key: the PC's Alt code (character 0, the
+// key's code), in the buffer form of the enhanced keyboard for the combinations only it has.
+TEST(InputDecoder, EscWithAKeyInOneReadIsAltWithThatKey) {
+  const std::vector<Case> cases = {
+      {"Alt+O", "\x1Bo", {K(0x18, 0)}},
+      {"Alt+Shift+O, nothing after", "\x1BO", {K(0x18, 0)}},
+      {"Alt+X", "\x1Bx", {K(0x2D, 0)}},
+      {"Alt+Enter", "\x1B\r", {K(0x1C, 0xF0)}},
+      {"Alt+Backspace", "\x1B\x7F", {K(0x0E, 0xF0)}},
+      {"Alt+Tab", "\x1B\t", {K(0xA5, 0)}},
+      {"Alt+1", "\0331", {K(0x78, 0)}},  // octal: Esc, then the digit
+      {"Alt+Shift+1", "\x1B!", {K(0x78, 0)}},
+      {"Alt+0", "\0330", {K(0x81, 0)}},
+      {"Alt+=", "\x1B=", {K(0x83, 0)}},
+      {"Alt+;", "\x1B;", {K(0x27, 0xF0)}},
+      {"Alt+[, nothing after", "\x1B[", {K(0x1A, 0xF0)}},
+      {"Alt+Space is Space", "\x1B ", {K(0x39, ' ')}},
+      {"Alt+Ctrl+C: no code, dropped", "\x1B\x03z", {K(0x2C, 'z')}},
+      {"Alt+e acute: no code, dropped", "\x1B\xC3\xA9z", {K(0x2C, 'z')}},
+      {"Alt keys in a row", "\x1Bo\x1Bn", {K(0x18, 0), K(0x31, 0)}},
+      {"Alt+O then a lone Esc", "\x1Bo\x1B", {K(0x18, 0), K(0x01, 27)}},
+      {"Esc twice stays two Escs", "\x1B\x1B", {K(0x01, 27), K(0x01, 27)}},
+      {"Esc, then Alt+O", "\x1B\x1Bo", {K(0x01, 27), K(0x18, 0)}},
+      {"a sequence stays a sequence", "\x1B[A\x1BOP", {K(0x48, 0), K(0x3B, 0)}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    EXPECT_EQ(Describe(Decode(decoder, c.bytes)), Describe(c.expected)) << c.name;
+  }
+}
+
+// An Esc that ends its read is the Esc key, whatever comes in the next read, unless that
+// finishes a sequence.
+TEST(InputDecoder, EscEndingItsReadIsTheEscKey) {
+  const std::vector<Case> cases = {
+      {"then a letter", "o", {K(0x01, 27), K(0x18, 'o')}},
+      {"then Enter", "\r", {K(0x01, 27), K(0x1C, 13)}},
+      {"then Alt+O", "\x1Bo", {K(0x01, 27), K(0x18, 0)}},
+      {"then the rest of Up", "[A", {K(0x48, 0)}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    std::vector<InputEvent> out;
+    decoder.Feed("\x1B", 0, out);
+    decoder.Feed(c.bytes, 5, out);
+    decoder.Expire(5 + InputDecoder::kDefaultEscapeDelayMs, out);
+    EXPECT_EQ(Describe(out), Describe(c.expected)) << c.name;
   }
 }
 

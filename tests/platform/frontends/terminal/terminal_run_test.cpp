@@ -21,6 +21,7 @@
 
 #include "base/short_text.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
 #include "platform/pc/registers.h"
 
 namespace talmor::terminal {
@@ -33,21 +34,30 @@ struct ChildRun {
   termios modes_after{};
 };
 
-// Runs `program` in the terminal front end of a child process on a new pseudo-terminal of
-// 80 x 25, typing each of `typed` into it (with a pause between them), and collects the output
-// until the child ends.
-ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::string>& typed) {
+// The terminal the child runs in.
+struct Pty {
+  const char* term = "xterm-256color";
+  const char* locale = "C.UTF-8";
+  int columns = 80;
+  int rows = 25;
+};
+
+// Runs `program` in the terminal front end of a child process on a new pseudo-terminal, typing
+// each of `typed` into it (with a pause between them), and collects the output until the child
+// ends.
+ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::string>& typed,
+                  const Pty& pty = {}) {
   ChildRun run;
   int master = -1;
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(pty.rows);
+  size.ws_col = static_cast<unsigned short>(pty.columns);
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("TERM", pty.term, 1);
+    setenv("LC_ALL", pty.locale, 1);
     pc::MachineConfig config;
     config.inherit_environment = false;
     _exit(RunInTerminal(config, program));
@@ -67,10 +77,10 @@ ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::st
     }
     return true;
   };
-  // Type nothing before the child has taken the terminal (raw modes, alternate screen): on a
-  // loaded machine that can take much longer than usual, and bytes typed earlier would meet the
-  // terminal's cooked modes.
-  for (int i = 0; i < 500 && run.output.find("\x1B[?1049h") == std::string::npos; ++i) {
+  // Type nothing before the child has taken the terminal (it sets raw modes before it writes
+  // anything): on a loaded machine that can take much longer than usual, and bytes typed earlier
+  // would meet the terminal's cooked modes.
+  for (int i = 0; i < 500 && run.output.empty(); ++i) {
     if (!drain(20)) break;
   }
   drain(100);
@@ -157,6 +167,75 @@ TEST(TerminalRun, TypedBytesReachTheProgramAsPcKeysAndMouseStates) {
   EXPECT_EQ(run.modes_after.c_lflag, run.modes_before.c_lflag);
   EXPECT_EQ(run.modes_after.c_iflag, run.modes_before.c_iflag);
   EXPECT_EQ(run.modes_after.c_oflag, run.modes_before.c_oflag);
+}
+
+// Draws a single and a double frame's top line, with bold text, then waits for a key.
+int FrameDrawer() {
+  const std::uint8_t cells[] = {0xDA, 0xC4, 0xC4, 0xBF, ' ', 0xC9, 0xCD, 0xBB, ' ', 'T', 'o', 'p'};
+  for (std::size_t i = 0; i < sizeof cells; ++i) {
+    pc::PokeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(2 * i)}, cells[i]);
+    pc::PokeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(2 * i + 1)},
+                 i < 9 ? 0x07 : 0x0F);
+  }
+  pc::Registers r;
+  r.ax = 0x0000;
+  pc::Interrupt(0x16, r);
+  return 0;
+}
+
+// Every control string goes out as the terminal's entry asks: padding ("$<5>") is applied, never
+// shown; the line-drawing set is enabled (enacs) before it is first selected, and the normal set
+// is selected again before the program ends.
+TEST(TerminalRun, ControlStringsFollowTheTerminfoEntry) {
+  const struct {
+    const char* term;
+    const char* locale;
+    std::string frames;      // how the two frame lines are sent
+    std::string enable;      // what must come before them ("" for nothing)
+    std::string normal_set;  // what must come after the last line drawing
+  } cases[] = {
+      {"vt100", "C", "\x0Elqqk\x0F \x0Elqk", "\x1B(B\x1B)0", "\x0F"},
+      {"vt100", "C.UTF-8", "\u250C\u2500\u2500\u2510 \u2554\u2550\u2557", "", ""},
+      {"screen-256color", "C", "\x0Elqqk\x0F \x0Elqk", "\x1B(B\x1B)0", "\x0F"},
+      {"tmux-256color", "C", "\x0Elqqk\x0F \x0Elqk", "\x1B(B\x1B)0", "\x0F"},
+      {"linux", "C", "\x0Elqqk\x0F \x0Elqk", "\x1B)0", "\x0F"},
+      {"linux", "C.UTF-8", "\u250C\u2500\u2500\u2510 \u2554\u2550\u2557", "", ""},
+      {"xterm-256color", "C", "\x1B(0lqqk\x1B(B \x1B(0lqk", "", "\x1B(B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.locale);
+    const ChildRun run = RunOnPty(FrameDrawer, {"q"}, {.term = c.term, .locale = c.locale});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output.find("$<"), std::string::npos) << run.output;
+    const std::size_t frames = run.output.find(c.frames);
+    ASSERT_NE(frames, std::string::npos) << run.output;
+    if (!c.enable.empty()) {
+      const std::size_t enabled = run.output.find(c.enable);
+      EXPECT_LT(enabled, frames) << run.output;
+    }
+    if (!c.normal_set.empty()) {
+      const std::size_t last_drawing = run.output.rfind("lqk");
+      EXPECT_NE(run.output.find(c.normal_set, last_drawing), std::string::npos) << run.output;
+    }
+  }
+}
+
+// A terminal smaller than the screen says, in the program's language, what size it needs and
+// what size it has; without UTF-8, accents are left out.
+TEST(TerminalRun, TooSmallATerminalSaysSoInFrench) {
+  const struct {
+    const char* locale;
+    const char* message;
+  } cases[] = {
+      {"C.UTF-8", "Terminal trop petit : 80 x 25 nécessaires, 70 x 20 disponibles"},
+      {"C", "Terminal trop petit : 80 x 25 necessaires, 70 x 20 disponibles"},
+  };
+  for (const auto& c : cases) {
+    const ChildRun run =
+        RunOnPty(FrameDrawer, {"q"}, {.locale = c.locale, .columns = 70, .rows = 20});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
 }
 
 // A program that ends at once through Halt, after writing a message as the expanded memory

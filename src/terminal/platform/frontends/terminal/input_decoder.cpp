@@ -139,6 +139,7 @@ void InputDecoder::AddSequence(std::string_view bytes, PcKey key) {
 void InputDecoder::Feed(std::string_view bytes, std::uint64_t now_ms,
                         std::vector<InputEvent>& out) {
   if (bytes.empty()) return;
+  escape_alone_ = pending_.size() == 1 && pending_[0] == kEsc;
   pending_.append(bytes);
   last_byte_ms_ = now_ms;
   Drain(false, out);
@@ -168,23 +169,24 @@ void InputDecoder::Drain(bool final, std::vector<InputEvent>& out) {
       if (b >= 0x40) discarding_ = false;
       continue;
     }
-    Step step = ParseAt(std::string_view(pending_).substr(pos), final);
+    Step step = ParseAt(std::string_view(pending_).substr(pos), final, pos == 0 && escape_alone_);
     if (step.consumed == 0) break;
     pos += step.consumed;
     if (step.event) out.push_back(*step.event);
   }
   pending_.erase(0, pos);
+  if (pos > 0) escape_alone_ = false;
 }
 
-InputDecoder::Step InputDecoder::ParseAt(std::string_view s, bool final) {
+InputDecoder::Step InputDecoder::ParseAt(std::string_view s, bool final, bool escape_alone) {
   const auto b = static_cast<std::uint8_t>(s[0]);
-  if (b == 0x1B) return ParseEscape(s, final);
+  if (b == 0x1B) return ParseEscape(s, final, escape_alone);
   if (b < 0x80) return {1, KeyEvent(ByteKeyCode(b))};
   return ParseText(s, final);
 }
 
-InputDecoder::Step InputDecoder::ParseEscape(std::string_view s, bool final) {
-  const Step lone_esc{1, KeyEvent(ByteKeyCode(0x1B))};
+InputDecoder::Step InputDecoder::ParseEscape(std::string_view s, bool final, bool escape_alone) {
+  const Step esc_key{1, KeyEvent(ByteKeyCode(0x1B))};
   bool may_grow = false;
   // The terminal's own sequences first, longest match wins.
   const Sequence* best = nullptr;
@@ -204,8 +206,14 @@ InputDecoder::Step InputDecoder::ParseEscape(std::string_view s, bool final) {
     step = ParseCsi(s);
   } else if (s[1] == 'O') {
     step = ParseSs3(s);
+  } else if (escape_alone || s[1] == kEsc) {
+    // The Esc key, then another key typed later (or Esc twice: Alt+Esc has no code the BIOS
+    // read of the original keyboard gives).
+    return esc_key;
+  } else if (may_grow && !final) {
+    return {};  // a sequence of this terminal's own may follow
   } else {
-    return lone_esc;  // Esc then another key: two keys
+    return ParseAlt(s, final);
   }
   if (step.consumed > 0) {
     // A longer terminfo match may still be on its way: only a complete built-in form decides.
@@ -214,7 +222,22 @@ InputDecoder::Step InputDecoder::ParseEscape(std::string_view s, bool final) {
     return step;
   }
   if (best && final) return {best->bytes.size(), KeyEvent(best->key)};
-  return final ? lone_esc : Step{};
+  if (!final) return {};
+  // Nothing more came: Esc [ and Esc O that start no sequence are Alt with [ or O.
+  return s.size() < 2 || escape_alone ? esc_key : ParseAlt(s.substr(0, 2), true);
+}
+
+// Esc then the byte (or character) of a key, in one read: Alt with that key. Alt with a
+// character beyond ASCII, or with a key the BIOS gives nothing for, is dropped.
+InputDecoder::Step InputDecoder::ParseAlt(std::string_view s, bool final) const {
+  if (static_cast<std::uint8_t>(s[1]) >= 0x80) {
+    const Step text = ParseText(s.substr(1), final);
+    if (text.consumed == 0) return {};
+    return {1 + text.consumed, std::nullopt};
+  }
+  const auto key = AltKeyCode(static_cast<std::uint8_t>(s[1]));
+  if (!key) return {2, std::nullopt};
+  return {2, KeyEvent(*key)};
 }
 
 InputDecoder::Step InputDecoder::ParseCsi(std::string_view s) {

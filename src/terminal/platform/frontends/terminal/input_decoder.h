@@ -1,7 +1,9 @@
 // Turns the bytes a terminal sends into PC keys (character and scan code, as the BIOS keyboard
 // buffer holds them) and mouse states (position in the mouse driver's virtual pixels, buttons
 // held). Pure: time is an argument, so a lone Esc becomes a key once its delay has passed without
-// more bytes, and tests feed raw bytes at chosen moments.
+// more bytes, and tests feed raw bytes at chosen moments. Terminals send Alt+key as Esc then the
+// key in one write: an Esc that arrives with the next byte (and starts no sequence) is Alt with
+// that key; only an Esc that ends its read is the Esc key.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,8 @@ class InputDecoder {
   void Feed(std::string_view bytes, std::uint64_t now_ms, std::vector<InputEvent>& out);
 
   // When the delay since the last byte has passed, bytes still waiting are taken as they stand:
-  // a lone Esc is the Esc key, and the bytes of an unfinished sequence after it are keys of
-  // their own.
+  // a lone Esc is the Esc key; an unfinished sequence is Alt with the byte after its Esc, and
+  // the bytes after those are keys of their own.
   void Expire(std::uint64_t now_ms, std::vector<InputEvent>& out);
 
   // The moment Expire has something to do, if anything waits.
@@ -66,8 +68,9 @@ class InputDecoder {
     std::optional<InputEvent> event;
   };
   void Drain(bool final, std::vector<InputEvent>& out);
-  Step ParseAt(std::string_view s, bool final);
-  Step ParseEscape(std::string_view s, bool final);
+  Step ParseAt(std::string_view s, bool final, bool escape_alone);
+  Step ParseEscape(std::string_view s, bool final, bool escape_alone);
+  Step ParseAlt(std::string_view s, bool final) const;
   Step ParseCsi(std::string_view s);
   Step ParseSs3(std::string_view s);
   Step ParseSgrMouse(std::string_view s);
@@ -86,6 +89,9 @@ class InputDecoder {
   std::uint64_t last_byte_ms_ = 0;
   std::uint16_t buttons_ = 0;
   bool discarding_ = false;  // inside an overlong sequence
+  // The Esc that starts pending_ was the last byte of its read: it is the Esc key unless a
+  // sequence follows.
+  bool escape_alone_ = false;
 };
 
 }  // namespace talmor::terminal

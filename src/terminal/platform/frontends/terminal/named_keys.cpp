@@ -1,5 +1,6 @@
 #include "platform/frontends/terminal/named_keys.h"
 
+#include <cctype>
 #include <string>
 
 namespace talmor::terminal {
@@ -27,6 +28,29 @@ std::optional<pc::PcKey> NamedKeyCode(NamedKey key, int modifiers) {
     if (auto combined = pc::KeyByName(prefix + name)) return combined;
   }
   return pc::KeyByName(name);
+}
+
+std::optional<pc::PcKey> AltKeyCode(std::uint8_t byte) {
+  constexpr std::uint8_t kFillIn = 0xF0;
+  switch (byte) {
+    case '\r':
+      return pc::PcKey{0x1C, kFillIn};
+    case 0x7F:
+    case 0x08:
+      return pc::PcKey{0x0E, kFillIn};
+    case '\t':
+      return pc::PcKey{0xA5, 0};
+    case ' ':
+      return pc::CharacterKey(' ');
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte >= 0x7F) return std::nullopt;
+  const std::uint8_t scan = pc::CharacterKey(byte).scan_code;
+  // The top row 1 .. 0, - and = (shifted or not) has codes of its own: 78h .. 83h.
+  if (scan >= 0x02 && scan <= 0x0D) return pc::PcKey{static_cast<std::uint8_t>(scan + 0x76), 0};
+  if (std::isalpha(byte)) return pc::PcKey{scan, 0};
+  return pc::PcKey{scan, kFillIn};  // [ ] ; ' ` \ , . /
 }
 
 pc::PcKey ByteKeyCode(std::uint8_t byte) {

@@ -49,6 +49,13 @@ inline constexpr int kCtrl = 4;
 // the key without the modifiers, and a key the BIOS does not report (F11, F12) none.
 std::optional<pc::PcKey> NamedKeyCode(NamedKey key, int modifiers);
 
+// The PC key for Alt with the key that types `byte` (terminals send Alt+key as Esc then the
+// key's byte): character 0 and the key's Alt code (Alt+O 1800h, Alt+1 7800h); the combinations
+// only the enhanced keyboard has (Alt+Enter, Alt+Backspace, Alt+[ ...) with the fill-in
+// character F0h its BIOS stores them with, so that the original keyboard functions drop them;
+// Alt+Space is Space. None for a byte no key gives an Alt code with (other control bytes).
+std::optional<pc::PcKey> AltKeyCode(std::uint8_t byte);
+
 // The PC key for a byte the terminal sends alone: controls (Ctrl+letters, Tab, Enter, both
 // Backspaces) and printable ASCII with the scan code of its key on the US layout.
 pc::PcKey ByteKeyCode(std::uint8_t byte);

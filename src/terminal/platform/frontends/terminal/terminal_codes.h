@@ -1,6 +1,6 @@
 // The control strings of one terminal that drawing needs: cursor motion, attributes, colours,
-// the alternate (line-drawing) set. Filled from terminfo for the real terminal, or with the
-// xterm forms for tests.
+// the alternate (line-drawing) set. Filled from terminfo for the real terminal (padding already
+// applied: each string is written as it stands), or with the xterm forms for tests.
 #pragma once
 
 #include <array>

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/short_text.h"
+#include "platform/frontends/terminal/glyphs.h"
 #include "platform/pc/display.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
@@ -99,15 +101,25 @@ void TerminalFrontEnd::Redraw() {
 void TerminalFrontEnd::ShowTooSmall(TerminalSize size) {
   too_small_ = true;
   const TerminalCodes& codes = session_.codes();
+  const auto dimensions = [](int columns, int rows) {
+    return std::to_string(columns) + " x " + std::to_string(rows);
+  };
+  // In code page 437, one byte a cell, then written as the screen's characters are.
   const std::string message =
-      "TALMOR needs a terminal of at least " + std::to_string(pc::kScreenColumns) + " x " +
-      std::to_string(pc::kScreenRows) + "; this one is " + std::to_string(size.columns) + " x " +
-      std::to_string(size.rows) + ". Please enlarge it.";
+      "Terminal trop petit : "_t.Bytes() + dimensions(pc::kScreenColumns, pc::kScreenRows) +
+      " nécessaires, "_t.Bytes() + dimensions(size.columns, size.rows) + " disponibles"_t.Bytes();
   out_ = codes.reset + codes.hide_cursor + codes.clear;
   const std::vector<std::string> lines = Wrap(message, std::max(size.columns, 1));
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < size.rows; ++i) {
     out_ += codes.move_to(static_cast<int>(i), 0);
-    out_ += lines[i];
+    for (const char c : lines[i]) {
+      const auto code = static_cast<std::uint8_t>(c);
+      if (codes.utf8) {
+        out_ += GlyphUtf8(code);
+      } else {
+        out_ += GlyphAscii(code);
+      }
+    }
   }
   session_.Write(out_);
   renderer_.Invalidate();

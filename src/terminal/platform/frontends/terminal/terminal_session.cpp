@@ -160,8 +160,9 @@ bool CopyInto(char* buffer, std::size_t size, std::size_t& length, const std::st
   return true;
 }
 
+// A capability to write (padding applied).
 std::string Cap(const char* name) {
-  return TerminfoString(name);
+  return TerminfoOutput(name);
 }
 
 std::string WithNumber(const std::string& format, int value) {
@@ -199,9 +200,10 @@ bool TerminalSession::Start(std::string& error) {
   const bool utf8 = LocaleIsUtf8();
   std::string enter_screen = "\x1B[?1049h", leave_screen = "\x1B[?1049l";
   std::string no_wrap = "\x1B[?7l", wrap = "\x1B[?7h";
+  std::string enable_alternate;
   if (LoadTerminfo(STDOUT_FILENO)) {
     codes_.utf8 = utf8;
-    const std::string cup = Cap("cup");
+    const std::string cup = TerminfoString("cup");
     if (cup.empty()) {
       const char* term = std::getenv("TERM");
       error = "this terminal cannot move its cursor (TERM=" + std::string(term ? term : "") + ")";
@@ -209,7 +211,7 @@ bool TerminalSession::Start(std::string& error) {
     }
     codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
     codes_.reset = Cap("sgr0");
-    const std::string setaf = Cap("setaf"), setab = Cap("setab");
+    const std::string setaf = TerminfoString("setaf"), setab = TerminfoString("setab");
     const int colours = TerminfoNumber("colors");
     codes_.colours =
         (!codes_.reset.empty() && !setaf.empty() && !setab.empty() && colours >= 8) ? colours : 0;
@@ -226,7 +228,10 @@ bool TerminalSession::Start(std::string& error) {
     }
     codes_.enter_alternate = Cap("smacs");
     codes_.exit_alternate = Cap("rmacs");
-    const std::string pairs = Cap("acsc");
+    // Some terminals (screen, tmux, the Linux console) draw lines with the alternate set only
+    // once it is enabled.
+    if (!utf8 && !codes_.enter_alternate.empty()) enable_alternate = Cap("enacs");
+    const std::string pairs = TerminfoString("acsc");
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
       const auto from = static_cast<unsigned char>(pairs[i]);
       if (from < 128) codes_.alternate_map[from] = pairs[i + 1];
@@ -246,12 +251,12 @@ bool TerminalSession::Start(std::string& error) {
   }
 
   std::string enter = enter_screen + (wrap.empty() ? "" : no_wrap) + codes_.hide_cursor +
-                      codes_.reset + codes_.clear;
+                      enable_alternate + codes_.reset + codes_.clear;
   // Any-motion mouse reporting with SGR coordinates; terminals that lack them (the Linux
   // console) report presses and releases in the older form.
   enter += "\x1B[?1000h\x1B[?1003h\x1B[?1006h";
-  std::string leave = "\x1B[?1006l\x1B[?1003l\x1B[?1000l" + codes_.reset + codes_.show_cursor +
-                      (no_wrap.empty() ? "" : wrap) + leave_screen;
+  std::string leave = "\x1B[?1006l\x1B[?1003l\x1B[?1000l" + codes_.reset + codes_.exit_alternate +
+                      codes_.show_cursor + (no_wrap.empty() ? "" : wrap) + leave_screen;
   if (leave_screen.empty()) leave += codes_.clear;
 
   if (!CopyInto(g_emergency.enter, sizeof g_emergency.enter, g_emergency.enter_length, enter) ||
@@ -390,7 +395,7 @@ void TerminalSession::AddKeySequences(InputDecoder& decoder) const {
       {"kf10", NamedKey::kF10},     {"kf11", NamedKey::kF11},     {"kf12", NamedKey::kF12},
   };
   for (const auto& k : keys) {
-    if (const auto code = NamedKeyCode(k.key, 0)) decoder.AddSequence(Cap(k.cap), *code);
+    if (const auto code = NamedKeyCode(k.key, 0)) decoder.AddSequence(TerminfoString(k.cap), *code);
   }
 }
 
