@@ -37,13 +37,6 @@ constexpr std::int16_t kCentred = 0;
 constexpr std::int16_t kPlainText = -1;
 constexpr std::int16_t kYes = -1;
 
-// A click that chose something must not act again on what comes next: the next box would take
-// the button still held for its own click.
-void WaitForButtonsUp() {
-  while (MouseButtons() != 0) {
-  }
-}
-
 void DrawMainMenuScreen() {
   HidePointer();
   NewScreen(3);
@@ -62,7 +55,7 @@ std::int16_t ChooseFromMainMenu(std::int16_t initial) {
   HelpKeys[kManualLine] = "MANUEL"_t;
   HelpKeys[kQuitLine] = "QUITTER"_t;
   const std::int16_t choice = RunBlockMenu(kMainMenuLines, kNoButtons, kCentred, kCentred, initial);
-  WaitForButtonsUp();
+  WaitMouseRelease();
   return choice;
 }
 
@@ -72,7 +65,7 @@ void ShowMessageFrame(const ShortText& title, std::initializer_list<ShortText> l
   RunBlockMenuWithoutHelp(static_cast<std::uint8_t>(lines.size()), kRemembered, kCentred, kCentred,
                           kPlainText);
   Confirm(true);
-  WaitForButtonsUp();
+  WaitMouseRelease();
 }
 
 void ShowAbout() {
@@ -83,7 +76,7 @@ void ShowAbout() {
 
 void ShowSystem() {
   ShowSystemScreen();
-  WaitForButtonsUp();
+  WaitMouseRelease();
 }
 
 void ShowManual() {
@@ -97,7 +90,7 @@ bool ConfirmQuit() {
   SetMenuTexts("Quitter~@"_t, {"Voulez-vous quitter TALMOR ?"_t});
   // "Oui" (after the one line) is selected first, so that Enter confirms.
   const bool yes = RunMenuWithoutHelp(1, kYesNo, kCentred, kCentred, 2, 0) == kYes;
-  WaitForButtonsUp();
+  WaitMouseRelease();
   return yes;
 }
 

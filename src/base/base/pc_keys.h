@@ -3,12 +3,49 @@
 // these pairs and hand them to PushKey.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 namespace talmor::pc {
+
+// Scan codes of a US keyboard, as the BIOS read gives them in the high byte. The grey cursor
+// keys report the keypad's codes.
+inline constexpr std::uint8_t kScanEsc = 0x01;
+inline constexpr std::uint8_t kScanBackspace = 0x0E;
+inline constexpr std::uint8_t kScanTab = 0x0F;  // also Shift+Tab, with character 0
+inline constexpr std::uint8_t kScanEnter = 0x1C;
+inline constexpr std::uint8_t kScanSpace = 0x39;
+inline constexpr std::uint8_t kScanHome = 0x47;
+inline constexpr std::uint8_t kScanUp = 0x48;
+inline constexpr std::uint8_t kScanPgUp = 0x49;
+inline constexpr std::uint8_t kScanLeft = 0x4B;
+inline constexpr std::uint8_t kScanRight = 0x4D;
+inline constexpr std::uint8_t kScanEnd = 0x4F;
+inline constexpr std::uint8_t kScanDown = 0x50;
+inline constexpr std::uint8_t kScanPgDn = 0x51;
+inline constexpr std::uint8_t kScanIns = 0x52;
+inline constexpr std::uint8_t kScanDel = 0x53;
+inline constexpr std::uint8_t kScanCtrlLeft = 0x73;
+inline constexpr std::uint8_t kScanCtrlRight = 0x74;
+inline constexpr std::uint8_t kScanCtrlEnd = 0x75;
+inline constexpr std::uint8_t kScanCtrlPgDn = 0x76;
+inline constexpr std::uint8_t kScanCtrlHome = 0x77;
+inline constexpr std::uint8_t kScanCtrlPgUp = 0x84;
+
+// F1..F10 are consecutive in each group: F<n> is the group's first code + n - 1.
+inline constexpr std::uint8_t kScanF1 = 0x3B;
+inline constexpr std::uint8_t kScanShiftF1 = 0x54;
+inline constexpr std::uint8_t kScanCtrlF1 = 0x5E;
+inline constexpr std::uint8_t kScanAltF1 = 0x68;
+
+// The letter keys A..Z; Alt with a letter reports this code with character 0.
+inline constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
 
 struct PcKey {
   std::uint8_t scan_code = 0;

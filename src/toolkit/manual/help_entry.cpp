@@ -22,8 +22,7 @@ void ShowNotice(const ShortText& text) {
   ShowPointer();
   while (PollKey() == 0 && MouseButtons() == 0) {
   }
-  while (MouseButtons() != 0) {
-  }
+  WaitMouseRelease();
 }
 
 }  // namespace

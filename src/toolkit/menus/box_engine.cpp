@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/console_services.h"
+#include "dos/key_codes.h"
 #include "manual/help_entry.h"
 #include "memory/error_reporting.h"
 #include "menus/box_geometry.h"
@@ -22,15 +23,8 @@ namespace {
 
 static_assert(sizeof(MenuBlock) == kBoxBlockBytes);
 
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kEsc = 27;
+// What Esc stands for in the boxes with an "Annuler" button.
 constexpr std::uint16_t kCancelLetter = 'A';
-constexpr std::uint16_t kF1 = 315;
-constexpr std::uint16_t kF10 = 324;
-constexpr std::uint16_t kCtrlF1 = 350;
-constexpr std::uint16_t kUp = 328;
-constexpr std::uint16_t kDown = 336;
-constexpr std::uint16_t kFirstExtendedKey = 256;
 
 // A screen coordinate as the byte the screen layer takes.
 std::uint8_t Cell(int value) {
@@ -86,19 +80,19 @@ class BoxDialogue {
       // otherwise the screen would show it only after the next event.
       Redraw();
       const std::uint8_t buttons = MouseButtons();
-      std::uint16_t key = buttons == kLeftButton    ? kEnter
-                          : buttons == kRightButton ? kEsc
+      std::uint16_t key = buttons == kLeftButton    ? kKeyEnter
+                          : buttons == kRightButton ? kKeyEsc
                                                     : PollKey();
-      if (info.escapeIsCancelLetter && key == kEsc) key = kCancelLetter;
-      if (key == kEsc) {
+      if (info.escapeIsCancelLetter && key == kKeyEsc) key = kCancelLetter;
+      if (key == kKeyEsc) {
         selection_ = n + 2;
         return selection_;
       }
-      if (key == kF10) {
+      if (key == kKeyF10) {
         selection_ = -1;
         return selection_;
       }
-      if (key == kF1) {
+      if (key == kKeyF1) {
         if (selection_ <= kBoxMaxLines && !HelpKeys[selection_].Empty()) {
           ScreenImage image;
           SaveScreen(image);
@@ -107,20 +101,20 @@ class BoxDialogue {
         }
         continue;
       }
-      if (key == kCtrlF1) {
+      if (key == kKeyCtrlF1) {
         ScreenImage image;
         SaveScreen(image);
         HelpTopics();
         RestoreScreen(image);
       }
-      if (key >= kFirstExtendedKey) {
+      if (IsExtendedKey(key)) {
         Move(key);
         continue;
       }
       if (key >= 32 && ChooseByLetter(UpperChar(static_cast<std::uint8_t>(key)))) {
         return selection_;
       }
-      if (key == kEnter) return selection_;
+      if (key == kKeyEnter) return selection_;
     }
   }
 
@@ -195,11 +189,11 @@ class BoxDialogue {
 
   // Down and Up move among the lines, over one spacer line; other such keys only wrap.
   void Move(std::uint16_t key) {
-    if (key == kDown) ++selection_;
-    if (key == kUp) --selection_;
+    if (key == kKeyDown) ++selection_;
+    if (key == kKeyUp) --selection_;
     Wrap();
-    if (key == kDown && IsSpacer(selection_)) ++selection_;
-    if (key == kUp && IsSpacer(selection_)) --selection_;
+    if (key == kKeyDown && IsSpacer(selection_)) ++selection_;
+    if (key == kKeyUp && IsSpacer(selection_)) --selection_;
     Wrap();
   }
 

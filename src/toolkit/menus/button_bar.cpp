@@ -1,6 +1,7 @@
 #include "menus/button_bar.h"
 
 #include "dos/console_services.h"
+#include "dos/key_codes.h"
 #include "menus/box_geometry.h"
 #include "platform/pc/console.h"
 #include "screen/mouse_layer.h"
@@ -22,10 +23,6 @@ constexpr std::uint16_t kBarY = 192;
 
 constexpr double kClickPause = 0.05;
 constexpr double kEndPause = 0.1;
-
-constexpr std::uint16_t kEnter = 13;
-constexpr std::uint16_t kEsc = 27;
-constexpr std::uint16_t kF10 = 324;
 
 const ShortText kValidate = "Valider"_t;
 const ShortText kCancel = "Annuler"_t;
@@ -52,11 +49,11 @@ std::uint8_t RunSingleBar() {
   LimitPointerX(288, 336);
   LimitPointerY(kBarY, kBarY);
   ShowPointer();
-  std::uint16_t key = 0;
-  while (key == 0) {
+  std::uint16_t key = kNoKey;
+  while (key == kNoKey) {
     if (MouseButtons() != 0) {
       WaitSeconds(PauseFactor() * kClickPause);
-      key = kEnter;
+      key = kKeyEnter;
     } else {
       key = PollKey();
     }
@@ -80,7 +77,7 @@ std::uint8_t RunDoubleBar() {
   const ShortText labels[] = {kValidate, kCancel};
   int highlighted = 1;
   int drawn = 0;
-  std::uint16_t key = 0;
+  std::uint16_t key = kNoKey;
   const auto redraw = [&] {
     if (highlighted == drawn) return;
     if (drawn > 0) WriteButton(columns[drawn - 1], labels[drawn - 1], false);
@@ -101,14 +98,14 @@ std::uint8_t RunDoubleBar() {
     const std::uint8_t buttons = MouseButtons();
     if (buttons != 0) {
       WaitSeconds(PauseFactor() * kClickPause);
-      if (buttons == kLeftButton) key = highlighted == 1 ? kEnter : kEsc;
-      if (buttons == kRightButton) key = kEsc;
+      if (buttons == kLeftButton) key = highlighted == 1 ? kKeyEnter : kKeyEsc;
+      if (buttons == kRightButton) key = kKeyEsc;
     } else {
       key = PollKey();
     }
-  } while (key == 0);
+  } while (key == kNoKey);
   HidePointer();
-  const std::uint8_t result = key == kF10 || key == kEsc || key == 'A' || key == 'a' ? 1 : 0;
+  const std::uint8_t result = key == kKeyF10 || key == kKeyEsc || key == 'A' || key == 'a' ? 1 : 0;
   LastChoice = result;
   WaitSeconds(PauseFactor() * kEndPause);
   return result;

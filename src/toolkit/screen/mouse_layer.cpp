@@ -49,6 +49,12 @@ std::uint8_t MouseButtons() {
   return MousePresent ? CallDriver(3).bl() : 0;
 }
 
+void WaitMouseRelease() {
+  // Reads of an unchanged state soon idle inside the platform until the next input.
+  while (MouseButtons() != 0) {
+  }
+}
+
 void MovePointer(std::uint16_t x, std::uint16_t y) {
   if (MousePresent) CallDriver(4, x, y);
 }

@@ -38,6 +38,10 @@ std::uint16_t PointerX();
 std::uint16_t PointerY();
 std::uint8_t MouseButtons();
 
+// Returns once no button is down (at once without a mouse). A click that chose something ends
+// here, so that whatever comes next does not take the button still held for a click of its own.
+void WaitMouseRelease();
+
 void MovePointer(std::uint16_t x, std::uint16_t y);
 void LimitPointerX(std::uint16_t min, std::uint16_t max);
 void LimitPointerY(std::uint16_t min, std::uint16_t max);

@@ -93,6 +93,10 @@ void FullWindow() {
   pc::OpenWindow(1, 1, 80, 25);
 }
 
+void MoveCursor(int column, int line) {
+  pc::GotoXY(column, line);
+}
+
 void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg,
               std::uint8_t pos) {
   SetColours(fg, bg);

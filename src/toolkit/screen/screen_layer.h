@@ -56,6 +56,10 @@ void ResetWindow();    // WindowRecord := whole screen, opened; the field area i
 void RestoreWindow();  // opens WindowRecord
 void FullWindow();     // opens the whole screen, WindowRecord unchanged
 
+// Puts the cursor, where the writers at the cursor start, on a cell of the current window; a
+// cell outside the window leaves it where it is.
+void MoveCursor(int column, int line);
+
 // Writers, at the cursor.
 void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg,
               std::uint8_t pos);

@@ -38,9 +38,9 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
 
   ResetWindow();
 
-  ResetKey = 327;
-  InsertToggleKey = 338;
-  DeleteKey = 339;
+  ResetKey = kKeyHome;
+  InsertToggleKey = kKeyIns;
+  DeleteKey = kKeyDel;
   PauseFactorText = "  1"_t;
   UnitName = "trace"_t;
   BaseUnitsPerCm = 400;

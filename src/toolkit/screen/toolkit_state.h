@@ -9,6 +9,7 @@
 
 #include "base/run_state.h"
 #include "base/short_text.h"
+#include "dos/key_codes.h"
 #include "platform/pc/memory.h"
 #include "screen/screen_rect.h"
 
@@ -47,11 +48,11 @@ inline std::uint8_t FieldAreaCentring = 0;
 TALMOR_RESET_EACH_RUN(FieldAreaCentring);
 
 // Keys of the field editor.
-inline std::uint16_t ResetKey = 327;  // Home
+inline std::uint16_t ResetKey = kKeyHome;
 TALMOR_RESET_EACH_RUN(ResetKey);
-inline std::uint16_t InsertToggleKey = 338;  // Ins
+inline std::uint16_t InsertToggleKey = kKeyIns;
 TALMOR_RESET_EACH_RUN(InsertToggleKey);
-inline std::uint16_t DeleteKey = 339;  // Del
+inline std::uint16_t DeleteKey = kKeyDel;
 TALMOR_RESET_EACH_RUN(DeleteKey);
 
 // Its number multiplies the pauses after mouse actions.
