@@ -7,7 +7,6 @@
 #include "dos/program_paths.h"
 #include "dos/system_inspection.h"
 #include "menus/button_bar.h"
-#include "platform/pc/console.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"
 #include "text/numbers.h"
@@ -67,7 +66,7 @@ void ShowSystemScreen() {
   HidePointer();
   NewScreen(1);
   SetColours(ColourScheme.DialogFg, ColourScheme.NormalBg);
-  pc::GotoXY(1, 3);
+  MoveCursor(1, 3);
   CentreOnLine(80, "Système"_t);
 
   ShowLine(5, "Lecteur de départ"_t, DriveText(StartDrive));

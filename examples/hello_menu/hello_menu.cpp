@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "base/short_text.h"
+#include "dos/text_files.h"
 #include "memory/error_reporting.h"
 #include "menus/confirm.h"
 #include "menus/menu_block.h"
 #include "menus/menu_entry_points.h"
-#include "platform/pc/dos_text_files.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
@@ -53,13 +53,6 @@ constexpr int kFileLinesShown = 8;
 // A line of two characters 255: an empty line that the arrows step over.
 const ShortText kSpacer = ShortText::FromBytes("\xFF\xFF");
 
-// A click that chose something is over only once its button is up: otherwise the next box would
-// take the button still held for a click of its own.
-void WaitForButtonsUp() {
-  while (MouseButtons() != 0) {
-  }
-}
-
 // Clears the screen and draws both status lines (keys at the top, HELLO's name at the bottom),
 // with the pointer out of the way while it draws.
 void DrawBackground() {
@@ -80,7 +73,7 @@ std::int16_t ChooseFromMainMenu(std::int16_t initial) {
   HelpKeys[kQuestionLine] = "QUESTION"_t;
   HelpKeys[kQuitLine] = "AU REVOIR"_t;
   const std::int16_t choice = RunBlockMenu(kMenuLines, kNoButtons, kCentred, kCentred, initial);
-  WaitForButtonsUp();
+  WaitMouseRelease();
   return choice;
 }
 
@@ -92,7 +85,7 @@ void ShowMessage(const ShortText& title, const std::vector<ShortText>& lines) {
   RunBlockMenuWithoutHelp(static_cast<std::uint8_t>(lines.size()), kRemembered, kCentred, kCentred,
                           kPlainText);
   Confirm(true);
-  WaitForButtonsUp();
+  WaitMouseRelease();
 }
 
 void ShowGreeting() {
@@ -109,24 +102,22 @@ void ShowClock() {
 // Reads the first lines of the file. A file that cannot be read is reported on line 1 (in the
 // error colours, until a key or a click) and nothing else is shown.
 void ShowFile() {
-  pc::TextFile file;
-  pc::AssignText(file, kFileName);
-  pc::ResetText(file);
+  TextFile file;
+  OpenTextForReading(file, kFileName);
   if (CheckIOResult(TextDisplay ? 1 : 0) != 0) {
-    WaitForButtonsUp();
+    WaitMouseRelease();
     return;
   }
   std::vector<ShortText> lines;
   int count = 0;
-  while (!pc::EndOfText(file)) {
-    ShortText line;
-    pc::ReadLineText(file, line);
-    if (pc::IoResult() != 0) break;
+  while (!AtEndOfText(file)) {
+    const ShortText line = ReadTextLine(file);
+    if (TakeIoResult() != 0) break;
     if (count < kFileLinesShown) lines.push_back(line.Sub(1, 60));
     ++count;
   }
-  pc::CloseText(file);
-  pc::IoResult();
+  CloseTextFile(file);
+  TakeIoResult();
   lines.push_back(""_t);
   lines.push_back(TrimLeft(NumberToText(count, 0, 0)) + (count == 1 ? " ligne"_t : " lignes"_t));
   ShowMessage(kFileName, lines);
@@ -139,7 +130,7 @@ void AskQuestion() {
   // The initial selection 2 is the first button after the one line: "Oui".
   const std::int16_t answer =
       RunMenuWithoutHelp(1, kYesNoCancel, kCentred, kCentred, 2, kCentredLines);
-  WaitForButtonsUp();
+  WaitMouseRelease();
   ShortText said = "Vous n'avez pas répondu."_t;
   if (answer == kYes) said = "Vous avez répondu oui."_t;
   if (answer == kNo) said = "Vous avez répondu non."_t;
@@ -150,7 +141,7 @@ void AskQuestion() {
 bool ConfirmQuit() {
   SetMenuTexts("Au revoir~@"_t, {"Voulez-vous quitter HELLO ?"_t});
   const bool yes = RunMenuWithoutHelp(1, kYesNo, kCentred, kCentred, 2, kCentredLines) == kYes;
-  WaitForButtonsUp();
+  WaitMouseRelease();
   return yes;
 }
 
