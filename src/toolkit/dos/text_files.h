@@ -13,9 +13,9 @@
 // own is an ordinary character. Past 255 characters the rest of a line is skipped.
 #pragma once
 
+#include "base/short_text.h"
 #include "dos/files.h"
 #include "platform/pc/dos_text_files.h"
-#include "base/short_text.h"
 
 namespace talmor {
 
