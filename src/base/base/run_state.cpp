@@ -7,7 +7,7 @@ namespace {
 constinit RunStateEntry* g_first_entry = nullptr;
 }  // namespace
 
-RunStateEntry::RunStateEntry() : next_(g_first_entry) {
+RunStateEntry::RunStateEntry() noexcept : next_(g_first_entry) {
   g_first_entry = this;
 }
 

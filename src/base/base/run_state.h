@@ -11,6 +11,8 @@
 // it itself.
 #pragma once
 
+#include <type_traits>
+
 namespace talmor {
 
 // One global and its start value, linked into the registry by its constructor.
@@ -21,7 +23,7 @@ class RunStateEntry {
   virtual void Reset() = 0;
 
  protected:
-  RunStateEntry();
+  RunStateEntry() noexcept;
   ~RunStateEntry() = default;
 
  private:
@@ -33,7 +35,8 @@ template <typename T>
 class StartValue final : public RunStateEntry {
  public:
   // Called during static initialisation, once the global holds its start value.
-  explicit StartValue(T& global) : global_(global), start_(global) {}
+  explicit StartValue(T& global) noexcept(std::is_nothrow_copy_constructible_v<T>)
+      : global_(global), start_(global) {}
   void Reset() override { global_ = start_; }
 
  private:
