@@ -80,7 +80,7 @@ TEST(BoxEngineTest, KeysAndLetters) {
                              "X\xFF"
                              "cache",
                              "Trois"}};
-  const MenuTexts cancelLine = {"Menu", {"Annuler la commande", "Bof"}};
+  const MenuTexts cancel_line = {"Menu", {"Annuler la commande", "Bof"}};
   const struct {
     const char* name;
     MenuTexts texts;
@@ -104,7 +104,7 @@ TEST(BoxEngineTest, KeysAndLetters) {
       {"Up steps over a spacer", spaced, 0, 3, "Up Enter", 1},
       {"a hidden line keeps its letter", hidden, 0, 1, R"("x")", 2},
       {"Esc as the letter A", kThreeLines, 1, 1, "Esc", 0},
-      {"a line whose letter is A comes first", cancelLine, 1, 1, "Esc", 1},
+      {"a line whose letter is A comes first", cancel_line, 1, 1, "Esc", 1},
       {"Valider by its letter", kThreeLines, 1, 2, R"("v")", -1},
       {"Oui", five, 2, 1, R"("o")", -1},
       {"Non", five, 2, 1, R"("n")", 0},
@@ -219,16 +219,16 @@ TEST(BoxEngineTest, MouseChoosesAndCancels) {
 // nothing for F10, and with plain lines a line reached by the arrows is never drawn selected.
 TEST(BoxEngineTest, SelectionLeftOnTheScreenByTheWayTheBoxEnded) {
   // Style 1: lines at column 38 of rows 10 to 14, "Valider" at 32 and "Annuler" at 43 of row 16.
-  const std::vector<std::string> lineOneSelected = {
+  const std::vector<std::string> line_one_selected = {
       ".......ss............", ".......h.............", ".......h.............",
       ".......h.............", ".......h.............", ".....................",
       ".h..........h........"};
-  std::vector<std::string> noSelection = lineOneSelected;
-  noSelection[0] = ".......h.............";
-  std::vector<std::string> cancelSelected = noSelection;
-  cancelSelected[6] = ".h..........sssssss..";
-  std::vector<std::string> validateSelected = noSelection;
-  validateSelected[6] = ".sssssss....h........";
+  std::vector<std::string> no_selection = line_one_selected;
+  no_selection[0] = ".......h.............";
+  std::vector<std::string> cancel_selected = no_selection;
+  cancel_selected[6] = ".h..........sssssss..";
+  std::vector<std::string> validate_selected = no_selection;
+  validate_selected[6] = ".sssssss....h........";
   const struct {
     const char* name;
     int initial;
@@ -236,12 +236,12 @@ TEST(BoxEngineTest, SelectionLeftOnTheScreenByTheWayTheBoxEnded) {
     int code;
     std::vector<std::string> rows;
   } cases[] = {
-      {"Enter on line 1", 1, "Enter", 1, lineOneSelected},
-      {"Esc through the letter A", 1, "Esc", 0, cancelSelected},
-      {"Valider by its letter", 1, R"("v")", -1, validateSelected},
-      {"F10 leaves nothing selected", 1, "F10", -1, noSelection},
-      {"plain lines: Valider by its letter", -1, R"("v")", -1, validateSelected},
-      {"plain lines: a line by the arrows", -1, "Down Down Enter", 0, noSelection},
+      {"Enter on line 1", 1, "Enter", 1, line_one_selected},
+      {"Esc through the letter A", 1, "Esc", 0, cancel_selected},
+      {"Valider by its letter", 1, R"("v")", -1, validate_selected},
+      {"F10 leaves nothing selected", 1, "F10", -1, no_selection},
+      {"plain lines: Valider by its letter", -1, R"("v")", -1, validate_selected},
+      {"plain lines: a line by the arrows", -1, "Down Down Enter", 0, no_selection},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,15 +263,15 @@ TEST(BoxEngineTest, WithPlainLinesOnlyTheButtonsFollowThePointer) {
                                           ".......h ............", ".......h.............",
                                           ".......h.............", ".....................",
                                           ".h..........h........"};
-  std::vector<std::string> plainNoPointer = plain;
-  plainNoPointer[2] = ".......h.............";
-  std::vector<std::string> validate = plainNoPointer;
+  std::vector<std::string> plain_no_pointer = plain;
+  plain_no_pointer[2] = ".......h.............";
+  std::vector<std::string> validate = plain_no_pointer;
   validate[6] = ".sssssss....h........";
-  std::vector<std::string> validateUnderPointer = validate;
-  validateUnderPointer[6] = ".s sssss....h........";
+  std::vector<std::string> validate_under_pointer = validate;
+  validate_under_pointer[6] = ".s sssss....h........";
   // The pointer's own cell is left out of each comparison.
   EXPECT_EQ(CompareAttributes(r.run.dumps[0], 10, 31, plain, kLegend), "");
-  EXPECT_EQ(CompareAttributes(r.run.dumps[1], 10, 31, validateUnderPointer, kLegend), "");
+  EXPECT_EQ(CompareAttributes(r.run.dumps[1], 10, 31, validate_under_pointer, kLegend), "");
   EXPECT_EQ(CompareAttributes(r.run.dumps[2], 10, 31, validate, kLegend), "");
 
   // A left click on a plain line is Enter with nothing selected.
@@ -369,21 +369,21 @@ TEST(BoxEngineTest, CountOf25WithButtonsShowsEighteenLines) {
 // A box that saves the screen gives it back on return, and the heap with it.
 TEST(BoxEngineTest, BoxThatDoesNotKeepGivesTheScreenBack) {
   headless::CapturedScreen before;
-  std::uint32_t freeBefore = 0;
-  std::uint32_t freeAfter = 0;
+  std::uint32_t free_before = 0;
+  std::uint32_t free_after = 0;
   const auto r = RunMenuScript("dump Enter", kThreeLines, [&] {
     pc::GotoXY(20, 12);
     pc::ConsoleWrite(ShortText::FromBytes(std::string(40, '#')));
     before = headless::CapturedScreen::Now();
-    freeBefore = pc::HeapTotalFree();
+    free_before = pc::HeapTotalFree();
     const int code = RunBox(2, 0, 0, 15, 11, 0, 0, 1, 0, false, 1);
-    freeAfter = pc::HeapTotalFree();
+    free_after = pc::HeapTotalFree();
     return code;
   });
   ASSERT_EQ(r.code, 1);
   EXPECT_EQ(CompareText(r.run.dumps.at(0), 12, 28, {"│ Ouvrir                │"}), "");
   EXPECT_EQ(headless::CompareRegion(r.run.final_screen, before, 1, 1, 25, 80), "");
-  EXPECT_EQ(freeAfter, freeBefore);
+  EXPECT_EQ(free_after, free_before);
 }
 
 TEST(BoxEngineTest, WithoutRoomToSaveTheScreenTheBoxIsReportedAndStays) {
@@ -407,7 +407,7 @@ TEST(BoxEngineTest, WithoutRoomToSaveTheScreenTheBoxIsReportedAndStays) {
 TEST(BoxEngineTest, PauseAfterTheMenuFollowsThePauseFactor) {
   const struct {
     const char* factor;
-    std::uint64_t atLeastMs;
+    std::uint64_t at_least_ms;
   } cases[] = {{"  1", 170}, {"  2", 340}, {"0.5", 85}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.factor);
@@ -417,8 +417,8 @@ TEST(BoxEngineTest, PauseAfterTheMenuFollowsThePauseFactor) {
     });
     ASSERT_EQ(r.code, 1);
     // The clock moves by ticks of 55 ms.
-    EXPECT_GE(r.ms + 10, c.atLeastMs);
-    EXPECT_LT(r.ms, c.atLeastMs + 60);
+    EXPECT_GE(r.ms + 10, c.at_least_ms);
+    EXPECT_LT(r.ms, c.at_least_ms + 60);
   }
 }
 

@@ -52,18 +52,18 @@ struct GeometryCase {
   int align = 0;
   int left = 0;  // 0: centred
   int top = 0;
-  int hMargin = 1;
-  int vMargin = 0;
+  int h_margin = 1;
+  int v_margin = 0;
   int initial = 1;
   BoxRect frame{};
   std::vector<int> rows{};     // of lines 1..N
   std::vector<int> columns{};  // of lines 1..N
-  int buttonRow = 0;
-  std::vector<int> buttonColumns{};
+  int button_row = 0;
+  std::vector<int> button_columns{};
 };
 
 TEST(BoxGeometryTest, FramesLinesAndButtons) {
-  const std::string longLine(76, 'x');
+  const std::string long_line(76, 'x');
   std::vector<std::string> eighteen(18, "Ligne");
   const GeometryCase cases[] = {
       {.name = "style 0 menu",
@@ -72,7 +72,7 @@ TEST(BoxGeometryTest, FramesLinesAndButtons) {
        .frame = {28, 10, 52, 16},
        .rows = {12, 13, 14},
        .columns = {30, 30, 30},
-       .buttonRow = 16},
+       .button_row = 16},
       {.name = "style 1 menu",
        .block = ThreeLineMenu(),
        .style = 1,
@@ -80,28 +80,28 @@ TEST(BoxGeometryTest, FramesLinesAndButtons) {
        .frame = {28, 10, 52, 18},
        .rows = {12, 13, 14},
        .columns = {30, 30, 30},
-       .buttonRow = 16,
-       .buttonColumns = {31, 43}},
+       .button_row = 16,
+       .button_columns = {31, 43}},
       {.name = "centred lines",
        .block = ThreeLineMenu(),
        .frame = {28, 10, 52, 16},
        .rows = {12, 13, 14},
        .columns = {35, 30, 32},
-       .buttonRow = 16},
+       .button_row = 16},
       {.name = "lines at the left",
        .block = ThreeLineMenu(),
        .align = 1,
        .frame = {28, 10, 52, 16},
        .rows = {12, 13, 14},
        .columns = {30, 30, 30},
-       .buttonRow = 16},
+       .button_row = 16},
       // 79 - 18 - 2 = 59: 29.5 goes to 30.
       {.name = "round up to even",
        .block = Block("T", {std::string(18, 'a')}),
        .frame = {30, 10, 52, 14},
        .rows = {12},
        .columns = {32},
-       .buttonRow = 14},
+       .button_row = 14},
       // Width 25 + 2 + 2 is odd: one more column for a box with buttons.
       {.name = "odd width widened",
        .block = Block("T", {std::string(25, 'a')}),
@@ -109,8 +109,8 @@ TEST(BoxGeometryTest, FramesLinesAndButtons) {
        .frame = {26, 10, 56, 16},
        .rows = {12},
        .columns = {28},
-       .buttonRow = 14,
-       .buttonColumns = {38}},
+       .button_row = 14,
+       .button_columns = {38}},
       {.name = "placed",
        .block = Block("T", {"abc"}),
        .left = 5,
@@ -118,15 +118,15 @@ TEST(BoxGeometryTest, FramesLinesAndButtons) {
        .frame = {5, 3, 12, 7},
        .rows = {5},
        .columns = {7},
-       .buttonRow = 7},
+       .button_row = 7},
       // A full-length line passes column 80: the box is pulled back.
       {.name = "pulled back at column 80",
-       .block = Block("T", {longLine}),
+       .block = Block("T", {long_line}),
        .align = 2,
        .frame = {1, 10, 80, 14},
        .rows = {12},
        .columns = {3},
-       .buttonRow = 14},
+       .button_row = 14},
       // 18 lines with buttons end below line 24: pulled back to it.
       {.name = "pulled back at line 24",
        .block = Block("T", eighteen),
@@ -134,47 +134,47 @@ TEST(BoxGeometryTest, FramesLinesAndButtons) {
        .frame = {30, 1, 52, 24},
        .rows = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
        .columns = {38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38},
-       .buttonRow = 22,
-       .buttonColumns = {32, 43}},
+       .button_row = 22,
+       .button_columns = {32, 43}},
       {.name = "three buttons",
        .block = Block("T", {"Enregistrer les modifications ?"}),
        .style = 5,
        .frame = {23, 10, 59, 16},
        .rows = {12},
        .columns = {25},
-       .buttonRow = 14,
-       .buttonColumns = {29, 37, 45}},
+       .button_row = 14,
+       .button_columns = {29, 37, 45}},
       {.name = "yes and no",
        .block = Block("T", {"Continuer ?"}),
        .style = 2,
        .frame = {33, 10, 49, 16},
        .rows = {12},
        .columns = {35},
-       .buttonRow = 14,
-       .buttonColumns = {36, 44}},
+       .button_row = 14,
+       .button_columns = {36, 44}},
       {.name = "cancel alone",
        .block = Block("T", {}),
        .style = 4,
        .frame = {34, 11, 48, 15},
-       .buttonRow = 13,
-       .buttonColumns = {38}},
+       .button_row = 13,
+       .button_columns = {38}},
   };
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(c.name);
     BoxRect dialog{};
-    const PreparedBox box = PrepareBox(c.block, c.style, c.hMargin, c.vMargin, true, c.initial);
+    const PreparedBox box = PrepareBox(c.block, c.style, c.h_margin, c.v_margin, true, c.initial);
     const BoxLayout layout = ComputeBoxLayout(box, c.align, c.left, c.top, dialog);
     EXPECT_EQ(layout.frame, c.frame);
-    ASSERT_EQ(static_cast<std::size_t>(box.lineCount), c.rows.size());
-    for (int k = 1; k <= box.lineCount; ++k) {
+    ASSERT_EQ(static_cast<std::size_t>(box.line_count), c.rows.size());
+    for (int k = 1; k <= box.line_count; ++k) {
       EXPECT_EQ(layout.row[k], c.rows[static_cast<std::size_t>(k - 1)]) << "row of line " << k;
       EXPECT_EQ(layout.column[k], c.columns[static_cast<std::size_t>(k - 1)]) << "line " << k;
     }
-    EXPECT_EQ(layout.buttonRow, c.buttonRow);
-    ASSERT_EQ(static_cast<std::size_t>(layout.buttonCount), c.buttonColumns.size());
-    for (int i = 0; i < layout.buttonCount; ++i) {
+    EXPECT_EQ(layout.button_row, c.button_row);
+    ASSERT_EQ(static_cast<std::size_t>(layout.button_count), c.button_columns.size());
+    for (int i = 0; i < layout.button_count; ++i) {
       EXPECT_EQ(layout.buttons[static_cast<std::size_t>(i)].column,
-                c.buttonColumns[static_cast<std::size_t>(i)])
+                c.button_columns[static_cast<std::size_t>(i)])
           << "button " << i + 1;
     }
     EXPECT_EQ(dialog, BoxRect{}) << "only a remembered box sets the rectangle";
@@ -186,8 +186,8 @@ TEST(BoxGeometryTest, MouseAreasCoverTheLinesAndButtons) {
   const BoxLayout layout =
       ComputeBoxLayout(PrepareBox(ThreeLineMenu(), 1, 1, 0, true, 1), 2, 0, 0, dialog);
   // Line 2 (20 characters) at column 30 of row 13; "Annuler" at column 43 of row 16.
-  EXPECT_EQ(layout.lineArea[2], (MouseArea{29 * 8, 12 * 8, 49 * 8, 13 * 8}));
-  EXPECT_EQ(layout.lineArea[3], (MouseArea{29 * 8, 13 * 8, 44 * 8, 14 * 8}));
+  EXPECT_EQ(layout.line_area[2], (MouseArea{29 * 8, 12 * 8, 49 * 8, 13 * 8}));
+  EXPECT_EQ(layout.line_area[3], (MouseArea{29 * 8, 13 * 8, 44 * 8, 14 * 8}));
   EXPECT_EQ(layout.buttons[1].area, (MouseArea{42 * 8, 15 * 8, 49 * 8, 16 * 8}));
   // "Oui" and "Non" are three columns wide, "Annuler" seven, in the three-button box.
   const BoxLayout three = ComputeBoxLayout(
@@ -202,15 +202,15 @@ TEST(BoxGeometryTest, MarginMarksOfTheTitleInBothOrders) {
   // Tildes then at signs: two more columns on each side and two more lines above and below.
   const PreparedBox both = PrepareBox(Block("Fichiers~~@@", {}), 0, 1, 0, true, 1);
   EXPECT_EQ(both.title, "Fichiers"_t);
-  EXPECT_EQ(both.hMargin, 3);
-  EXPECT_EQ(both.vMargin, 2);
+  EXPECT_EQ(both.h_margin, 3);
+  EXPECT_EQ(both.v_margin, 2);
   EXPECT_EQ(both.width, 10);  // the tildes count in the width, the at signs do not
 
   // At signs then tildes: only the tildes are marks; the at signs stay in the title.
   const PreparedBox tildes = PrepareBox(Block("Fichiers@@~~", {}), 0, 1, 0, true, 1);
   EXPECT_EQ(tildes.title, "Fichiers@@"_t);
-  EXPECT_EQ(tildes.hMargin, 1);
-  EXPECT_EQ(tildes.vMargin, 2);
+  EXPECT_EQ(tildes.h_margin, 1);
+  EXPECT_EQ(tildes.v_margin, 2);
   EXPECT_EQ(tildes.width, 12);
 
   BoxRect dialog{};
@@ -228,8 +228,8 @@ TEST(BoxGeometryTest, DisplayOnlyTitledFrameIsRemembered) {
   EXPECT_EQ(box.style, 0);
   EXPECT_TRUE(box.remember);
   EXPECT_TRUE(box.keep);
-  EXPECT_EQ(box.hMargin, 3);
-  EXPECT_EQ(box.vMargin, 2);
+  EXPECT_EQ(box.h_margin, 3);
+  EXPECT_EQ(box.v_margin, 2);
   EXPECT_EQ(box.width, 22);
   BoxRect dialog{1, 2, 3, 4};
   const BoxLayout layout = ComputeBoxLayout(box, 2, 0, 0, dialog);
@@ -263,8 +263,8 @@ TEST(BoxGeometryTest, PlacedInsideTheRememberedRectangle) {
 TEST(BoxPreparationTest, HiddenAndSpacerLines) {
   const MenuBlockImage block = Block("T", {"Ouvrir", "x" + kHide + "cache", kSpacer, "Quitter"});
   const PreparedBox box = PrepareBox(block, 0, 1, 0, true, 1);
-  EXPECT_EQ(box.lineCount, 4);
-  EXPECT_EQ(box.hiddenCount, 2);
+  EXPECT_EQ(box.line_count, 4);
+  EXPECT_EQ(box.hidden_count, 2);
   EXPECT_EQ((std::vector<bool>{box.hidden[1], box.hidden[2], box.hidden[3], box.hidden[4]}),
             (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ((std::vector<bool>{box.spacer[1], box.spacer[2], box.spacer[3], box.spacer[4]}),
@@ -278,9 +278,9 @@ TEST(BoxPreparationTest, HiddenAndSpacerLines) {
       PrepareBox(Block("T", {"Ouvrir", "Quitter"}), 0, 1, 0, true, 1), 0, 0, 0, dialog);
   EXPECT_EQ(with.frame, (BoxRect{35, 11, 46, 16}));
   EXPECT_EQ(without.frame, (BoxRect{35, 10, 46, 15}));
-  EXPECT_EQ(with.lineArea[2], MouseArea{});
-  EXPECT_EQ(with.lineArea[3], MouseArea{});
-  EXPECT_EQ(with.lineArea[1], (MouseArea{36 * 8, 12 * 8, 42 * 8, 13 * 8}));
+  EXPECT_EQ(with.line_area[2], MouseArea{});
+  EXPECT_EQ(with.line_area[3], MouseArea{});
+  EXPECT_EQ(with.line_area[1], (MouseArea{36 * 8, 12 * 8, 42 * 8, 13 * 8}));
 
   // Two characters 255 that do not make the whole line hide it without being a spacer.
   const PreparedBox longer = PrepareBox(Block("T", {kSpacer + "x"}), 0, 1, 0, true, 1);
@@ -292,12 +292,12 @@ TEST(BoxPreparationTest, LinesCountToTheLastNonEmptyEntryAndLoseTheirTildes) {
   MenuBlockImage block = Block("T", {"ouvrir~~~", "", "quitter"});
   block[2 * kBoxEntryBytes + 1] = 'z';  // a stale letter in the empty line 2
   const PreparedBox box = PrepareBox(block, 1, 1, 0, true, 1);
-  EXPECT_EQ(box.lineCount, 3);
+  EXPECT_EQ(box.line_count, 3);
   EXPECT_EQ(box.lines[1], "ouvrir"_t);
-  EXPECT_EQ(box.width, 17);             // the style's minimum
-  EXPECT_EQ(box.longestLine, 7);        // measured after the tildes went
-  EXPECT_EQ(box.lineLetters, "OZQ"_t);  // the empty line's byte is still its letter
-  EXPECT_EQ(box.buttonLetters, "VA"_t);
+  EXPECT_EQ(box.width, 17);              // the style's minimum
+  EXPECT_EQ(box.longest_line, 7);        // measured after the tildes went
+  EXPECT_EQ(box.line_letters, "OZQ"_t);  // the empty line's byte is still its letter
+  EXPECT_EQ(box.button_letters, "VA"_t);
 
   const PreparedBox wide = PrepareBox(Block("T", {"ab~~~~~~~~~~~~~~~~~~"}), 0, 1, 0, true, 1);
   EXPECT_EQ(wide.width, 20);  // the tildes widen the box
@@ -309,15 +309,15 @@ TEST(BoxPreparationTest, InitialSelectionIsBoundedByTheStyle) {
     int style;
     int initial;
     int bounded;
-    const char* buttonLetters;
+    const char* button_letters;
   } cases[] = {{0, 9, 2, ""},   {3, 9, 3, "V"},   {4, 9, 3, "A"},    {1, 9, 4, "VA"},
                {2, 9, 4, "ON"}, {5, 9, 5, "ONA"}, {15, 9, 5, "ONA"}, {1, -1, -1, "VA"}};
   for (const auto& c : cases) {
     const PreparedBox box = PrepareBox(block, c.style, 1, 0, true, c.initial);
     EXPECT_EQ(box.initial, c.bounded) << c.style;
-    EXPECT_EQ(box.buttonLetters, ShortText::FromBytes(c.buttonLetters)) << c.style;
+    EXPECT_EQ(box.button_letters, ShortText::FromBytes(c.button_letters)) << c.style;
   }
-  EXPECT_TRUE(PrepareBox(block, 1, 1, 0, true, -1).lineLetters.Empty());
+  EXPECT_TRUE(PrepareBox(block, 1, 1, 0, true, -1).line_letters.Empty());
 }
 
 TEST(BoxPreparationTest, LengthBytePastTheEntryIsCutToItsOwnCharacters) {

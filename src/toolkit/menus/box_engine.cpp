@@ -44,9 +44,9 @@ bool GoTo(int column, int line) {
 }
 
 void WriteHotAt(int column, int line, const ShortText& text, std::uint8_t bg, std::uint8_t fg,
-                std::uint8_t hotFg) {
+                std::uint8_t hot_fg) {
   HidePointer();
-  if (GoTo(column, line)) WriteHotFirst(text, bg, fg, hotFg);
+  if (GoTo(column, line)) WriteHotFirst(text, bg, fg, hot_fg);
   ShowPointer();
 }
 
@@ -58,17 +58,17 @@ bool Contains(const MouseArea& area) {
 class BoxDialogue {
  public:
   BoxDialogue(const MenuBlockImage& block, const PreparedBox& box, const BoxLayout& layout,
-              std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg)
-      : block_(block), box_(box), layout_(layout), bg_(bg), fg_(fg), hotFg_(hotFg) {}
+              std::uint8_t bg, std::uint8_t fg, std::uint8_t hot_fg)
+      : block_(block), box_(box), layout_(layout), bg_(bg), fg_(fg), hot_fg_(hot_fg) {}
 
   void DrawLines() const {
-    for (int k = 1; k <= box_.lineCount; ++k) DrawEntry(k, false);
-    for (int i = 0; i < layout_.buttonCount; ++i) DrawEntry(box_.lineCount + 1 + i, false);
+    for (int k = 1; k <= box_.line_count; ++k) DrawEntry(k, false);
+    for (int i = 0; i < layout_.button_count; ++i) DrawEntry(box_.line_count + 1 + i, false);
   }
 
   // Runs the dialogue and gives the final selection.
   int Run() {
-    const int n = box_.lineCount;
+    const int n = box_.line_count;
     const bool plain = box_.initial < 0;
     const BoxStyleInfo info = StyleInfo(box_.style);
     selection_ = std::max(box_.initial, 0);
@@ -83,7 +83,7 @@ class BoxDialogue {
       std::uint16_t key = buttons == kLeftButton    ? kKeyEnter
                           : buttons == kRightButton ? kKeyEsc
                                                     : PollKey();
-      if (info.escapeIsCancelLetter && key == kKeyEsc) key = kCancelLetter;
+      if (info.escape_is_cancel_letter && key == kKeyEsc) key = kCancelLetter;
       if (key == kKeyEsc) {
         selection_ = n + 2;
         return selection_;
@@ -121,7 +121,7 @@ class BoxDialogue {
   // The selection drawn as it now is (selected in inverse video, the former one normal again).
   void Redraw() {
     if (selection_ == drawn_) return;
-    if (box_.initial < 0 && selection_ <= box_.lineCount) return;
+    if (box_.initial < 0 && selection_ <= box_.line_count) return;
     if (drawn_ > 0) DrawEntry(drawn_, false);
     if (selection_ > 0) DrawEntry(selection_, true);
     drawn_ = selection_;
@@ -131,7 +131,7 @@ class BoxDialogue {
   static std::uint8_t UpperChar(std::uint8_t ch) { return UpperCase(ShortText::Of(ch))[0]; }
 
   void DrawEntry(int number, bool selected) const {
-    const int n = box_.lineCount;
+    const int n = box_.line_count;
     int column = 0;
     int line = 0;
     ShortText text;
@@ -140,10 +140,10 @@ class BoxDialogue {
       column = layout_.column[number];
       line = layout_.row[number];
       text = box_.lines[number];
-    } else if (number > n && number <= n + layout_.buttonCount) {
+    } else if (number > n && number <= n + layout_.button_count) {
       const BoxButtonPlace& button = layout_.buttons[static_cast<std::size_t>(number - n - 1)];
       column = button.column;
-      line = layout_.buttonRow;
+      line = layout_.button_row;
       text = button.label;
     } else {
       return;
@@ -151,22 +151,22 @@ class BoxDialogue {
     if (selected) {
       WriteHotAt(column, line, text, fg_, bg_, bg_);
     } else {
-      WriteHotAt(column, line, text, bg_, fg_, hotFg_);
+      WriteHotAt(column, line, text, bg_, fg_, hot_fg_);
     }
   }
 
   // The first line or button under the pointer becomes the selection.
   void Hover() {
-    const int n = box_.lineCount;
+    const int n = box_.line_count;
     if (box_.initial >= 0) {
       for (int k = 1; k <= n; ++k) {
-        if (!box_.hidden[k] && Contains(layout_.lineArea[k])) {
+        if (!box_.hidden[k] && Contains(layout_.line_area[k])) {
           selection_ = k;
           return;
         }
       }
     }
-    for (int i = 0; i < layout_.buttonCount; ++i) {
+    for (int i = 0; i < layout_.button_count; ++i) {
       if (Contains(layout_.buttons[static_cast<std::size_t>(i)].area)) {
         selection_ = n + 1 + i;
         return;
@@ -175,7 +175,7 @@ class BoxDialogue {
   }
 
   void Wrap() {
-    const int n = box_.lineCount;
+    const int n = box_.line_count;
     if (selection_ < 1) {
       selection_ += std::max(n, 1);
     } else if (selection_ > n) {
@@ -198,14 +198,14 @@ class BoxDialogue {
   }
 
   bool ChooseByLetter(std::uint8_t letter) {
-    const int atLine = box_.lineLetters.Find(letter);
-    if (atLine > 0) {
-      selection_ = atLine;
+    const int at_line = box_.line_letters.Find(letter);
+    if (at_line > 0) {
+      selection_ = at_line;
       return true;
     }
-    const int atButton = box_.buttonLetters.Find(letter);
-    if (atButton > 0) {
-      selection_ = box_.lineCount + atButton;
+    const int at_button = box_.button_letters.Find(letter);
+    if (at_button > 0) {
+      selection_ = box_.line_count + at_button;
       return true;
     }
     return false;
@@ -216,7 +216,7 @@ class BoxDialogue {
   const BoxLayout& layout_;
   std::uint8_t bg_;
   std::uint8_t fg_;
-  std::uint8_t hotFg_;
+  std::uint8_t hot_fg_;
   int selection_ = 0;  // C
   int drawn_ = 0;      // P
 };
@@ -228,7 +228,7 @@ MenuBlockImage CopyOfMenu() {
 }
 
 std::int16_t ResultCode(const PreparedBox& box, int selection) {
-  const int n = box.lineCount;
+  const int n = box.line_count;
   int code = selection;
   if (selection == n + 2) {
     code = 0;
@@ -244,24 +244,24 @@ std::int16_t ResultCode(const PreparedBox& box, int selection) {
 }  // namespace
 
 std::int16_t RunBox(std::uint8_t align, std::uint8_t style, std::uint8_t bg, std::uint8_t fg,
-                    std::uint8_t hotFg, std::int16_t left, std::int16_t top, std::uint8_t hMargin,
-                    std::uint8_t vMargin, bool keep, std::int16_t initial) {
+                    std::uint8_t hot_fg, std::int16_t left, std::int16_t top, std::uint8_t h_margin,
+                    std::uint8_t v_margin, bool keep, std::int16_t initial) {
   // Preparation, on a copy of the application's block.
   const MenuBlockImage block = CopyOfMenu();
   SetCursorVisible(false);
-  int boxLeft = left;
-  int boxTop = top;
+  int box_left = left;
+  int box_top = top;
   if (style >= kRememberStyle) {
     ResetWindow();
-    if (boxLeft > 100) boxLeft = 0;
-    if (boxTop > 100) boxTop = 0;
+    if (box_left > 100) box_left = 0;
+    if (box_top > 100) box_top = 0;
   }
-  const PreparedBox box = PrepareBox(block, style, hMargin, vMargin, keep, initial);
+  const PreparedBox box = PrepareBox(block, style, h_margin, v_margin, keep, initial);
   SetColours(fg, bg);
 
   // Geometry.
   BoxRect dialog{DialogRect.left, DialogRect.top, DialogRect.right, DialogRect.bottom};
-  const BoxLayout layout = ComputeBoxLayout(box, align, boxLeft, boxTop, dialog);
+  const BoxLayout layout = ComputeBoxLayout(box, align, box_left, box_top, dialog);
   if (box.remember) {
     DialogRect = {Cell(dialog.left), Cell(dialog.top), Cell(dialog.right), Cell(dialog.bottom)};
   }
@@ -286,7 +286,7 @@ std::int16_t RunBox(std::uint8_t align, std::uint8_t style, std::uint8_t bg, std
   HidePointer();
   if (GoTo(f.left + 2, f.top)) pc::ConsoleWrite(box.title);
   ShowPointer();
-  BoxDialogue dialogue(block, box, layout, bg, fg, hotFg);
+  BoxDialogue dialogue(block, box, layout, bg, fg, hot_fg);
   dialogue.DrawLines();
 
   // Dialogue and result.

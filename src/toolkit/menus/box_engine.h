@@ -26,7 +26,7 @@ namespace talmor {
 // Valider/Oui/F10; 0 for Annuler in styles 1 and 4, for Non, for Esc, and for Enter with no
 // line highlighted; -2 for the third button of style 5.
 std::int16_t RunBox(std::uint8_t align, std::uint8_t style, std::uint8_t bg, std::uint8_t fg,
-                    std::uint8_t hotFg, std::int16_t left, std::int16_t top, std::uint8_t hMargin,
-                    std::uint8_t vMargin, bool keep, std::int16_t initial);
+                    std::uint8_t hot_fg, std::int16_t left, std::int16_t top, std::uint8_t h_margin,
+                    std::uint8_t v_margin, bool keep, std::int16_t initial);
 
 }  // namespace talmor

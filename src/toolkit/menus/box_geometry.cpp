@@ -34,17 +34,17 @@ MouseArea CellsArea(int column, int row, int width) {
 }
 
 BoxLayout ComputeBoxLayout(const PreparedBox& box, int align, int left, int top,
-                           BoxRect& dialogRect) {
+                           BoxRect& dialog_rect) {
   BoxLayout layout;
   const int w = box.width;
-  const int n = box.lineCount;
-  const int s = box.hiddenCount;
-  const int hMargin = box.hMargin;
-  const int vMargin = box.vMargin;
+  const int n = box.line_count;
+  const int s = box.hidden_count;
+  const int h_margin = box.h_margin;
+  const int v_margin = box.v_margin;
   const BoxStyleInfo info = StyleInfo(box.style);
-  const bool buttons = info.buttonCount > 0;
-  layout.buttonLines = !buttons ? 0 : (n == 0 ? 1 : 2);
-  const int b = layout.buttonLines;
+  const bool buttons = info.button_count > 0;
+  layout.button_lines = !buttons ? 0 : (n == 0 ? 1 : 2);
+  const int b = layout.button_lines;
 
   // Each axis is worked out on its own: from the arguments when they are at most 100, from the
   // remembered rectangle (below) when they are above.
@@ -53,62 +53,62 @@ BoxLayout ComputeBoxLayout(const PreparedBox& box, int align, int left, int top,
   int x2 = 0;
   int y2 = 0;
   if (left <= kInsideDialog) {
-    if (left < 1) x = std::max(RoundHalfEven((79 - w - 2 * hMargin) / 2.0), 1);
-    x2 = x + w + 2 + 2 * hMargin;
+    if (left < 1) x = std::max(RoundHalfEven((79 - w - 2 * h_margin) / 2.0), 1);
+    x2 = x + w + 2 + 2 * h_margin;
     if (box.style > 0 && (x2 - x) % 2 != 0 && x2 < kLastColumn) ++x2;
     if (x2 > kLastColumn) {
       x2 = kLastColumn;
-      x = std::max(78 - w - 2 * hMargin, 1);
+      x = std::max(78 - w - 2 * h_margin, 1);
     }
   }
   if (top <= kInsideDialog) {
-    if (top < 1) y = std::max(RoundHalfEven((22 - n - 2 * vMargin) / 2.0), 1);
-    y2 = y + n + 3 + 2 * vMargin + b;
+    if (top < 1) y = std::max(RoundHalfEven((22 - n - 2 * v_margin) / 2.0), 1);
+    y2 = y + n + 3 + 2 * v_margin + b;
     if (y2 > kLastBoxLine) {
       y2 = kLastBoxLine;
-      y = std::max(21 - n - 2 * vMargin - b, 1);
+      y = std::max(21 - n - 2 * v_margin - b, 1);
     }
   }
   y += s;  // hidden lines take no room
-  if (box.remember) dialogRect = {x, y, x2, y2};
+  if (box.remember) dialog_rect = {x, y, x2, y2};
   if (left > kInsideDialog) {
     const int d = std::abs(x - kDialogBase);
-    x = dialogRect.left + d;
-    x2 = dialogRect.right - d;
+    x = dialog_rect.left + d;
+    x2 = dialog_rect.right - d;
   }
   if (top > kInsideDialog) {
     const int d = std::abs(y - kDialogBase);
-    y = dialogRect.top + d;
-    y2 = dialogRect.bottom - d;
+    y = dialog_rect.top + d;
+    y2 = dialog_rect.bottom - d;
   }
   layout.frame = {x, y, x2, y2};
   layout.middle = (x + x2) / 2;
 
   const int visible = n - s + (box.style > 0 ? 2 : 0);
-  layout.firstRow = y + (y2 - y + 1 - visible) / 2;
+  layout.first_row = y + (y2 - y + 1 - visible) / 2;
   for (int k = 1; k <= n; ++k) {
     const int length = box.lines[k].Length();
-    layout.row[k] = layout.firstRow + k - 1;
+    layout.row[k] = layout.first_row + k - 1;
     switch (align) {
       case 1:
         layout.column[k] = x + 2;
         break;
       case 2:
-        layout.column[k] = x + (x2 - x + 1 - box.longestLine) / 2;
+        layout.column[k] = x + (x2 - x + 1 - box.longest_line) / 2;
         break;
       default:
         layout.column[k] = x + (x2 - x - length) / 2;
         break;
     }
-    if (!box.hidden[k]) layout.lineArea[k] = CellsArea(layout.column[k], layout.row[k], length);
+    if (!box.hidden[k]) layout.line_area[k] = CellsArea(layout.column[k], layout.row[k], length);
   }
 
-  layout.buttonCount = info.buttonCount;
-  layout.buttonRow = layout.firstRow + n - s + 1;
+  layout.button_count = info.button_count;
+  layout.button_row = layout.first_row + n - s + 1;
   const int m = layout.middle;
   std::array<int, kMaxButtons> columns{};
   std::array<int, kMaxButtons> widths{kButtonAreaWidth, kButtonAreaWidth, kButtonAreaWidth};
-  switch (info.buttonCount) {
+  switch (info.button_count) {
     case 3: {
       const int g = (x2 - x + 1 - 12) / 5;
       columns = {x + 1 + g, x + 4 + 2 * g, x + 8 + 2 * g + (x2 - x - 12 - 4 * g)};
@@ -125,11 +125,11 @@ BoxLayout ComputeBoxLayout(const PreparedBox& box, int align, int left, int top,
     default:
       break;
   }
-  for (int i = 0; i < info.buttonCount; ++i) {
+  for (int i = 0; i < info.button_count; ++i) {
     BoxButtonPlace& place = layout.buttons[static_cast<std::size_t>(i)];
     place.label = info.labels[static_cast<std::size_t>(i)];
     place.column = columns[static_cast<std::size_t>(i)];
-    place.area = CellsArea(place.column, layout.buttonRow, widths[static_cast<std::size_t>(i)]);
+    place.area = CellsArea(place.column, layout.button_row, widths[static_cast<std::size_t>(i)]);
   }
   return layout;
 }

@@ -44,15 +44,15 @@ struct BoxButtonPlace {
 };
 
 struct BoxLayout {
-  BoxRect frame;        // X, Y, X2, Y2
-  int middle = 0;       // M
-  int buttonLines = 0;  // B: the button line, and a blank line above it when there are lines
-  int firstRow = 0;     // R1
+  BoxRect frame;         // X, Y, X2, Y2
+  int middle = 0;        // M
+  int button_lines = 0;  // B: the button line, and a blank line above it when there are lines
+  int first_row = 0;     // R1
   std::array<int, kBoxEntries> row{};
   std::array<int, kBoxEntries> column{};
-  std::array<MouseArea, kBoxEntries> lineArea{};  // empty for a hidden line
-  int buttonCount = 0;
-  int buttonRow = 0;  // RB
+  std::array<MouseArea, kBoxEntries> line_area{};  // empty for a hidden line
+  int button_count = 0;
+  int button_row = 0;  // RB
   std::array<BoxButtonPlace, kMaxButtons> buttons{};
 };
 
@@ -63,6 +63,6 @@ int RoundHalfEven(double x);
 // dialogRect is the remembered rectangle: read for a coordinate above 100, replaced when the box
 // is remembered (the caller has then set such a coordinate to 0).
 BoxLayout ComputeBoxLayout(const PreparedBox& box, int align, int left, int top,
-                           BoxRect& dialogRect);
+                           BoxRect& dialog_rect);
 
 }  // namespace talmor

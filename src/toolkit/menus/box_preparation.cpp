@@ -53,22 +53,22 @@ bool IsSpacerLine(const MenuBlockImage& block, int entry) {
          EntryChar(block, entry, 2) == kHideMark;
 }
 
-PreparedBox PrepareBox(const MenuBlockImage& block, int style, int hMargin, int vMargin, bool keep,
-                       int initial) {
+PreparedBox PrepareBox(const MenuBlockImage& block, int style, int h_margin, int v_margin,
+                       bool keep, int initial) {
   PreparedBox box;
-  box.hMargin = hMargin;
-  box.vMargin = vMargin;
+  box.h_margin = h_margin;
+  box.v_margin = v_margin;
 
   // The at signs that end the title widen the box, then the tildes before them heighten it.
   box.title = EntryText(block, 0);
-  box.hMargin += StripTrailing(box.title, kHorizontalMark);
+  box.h_margin += StripTrailing(box.title, kHorizontalMark);
   box.width = box.title.Length();
-  box.vMargin += StripTrailing(box.title, kVerticalMark);
+  box.v_margin += StripTrailing(box.title, kVerticalMark);
 
-  for (int k = kBoxMaxLines; k >= 1 && box.lineCount == 0; --k) {
-    if (EntryLength(block, k) != 0) box.lineCount = k;
+  for (int k = kBoxMaxLines; k >= 1 && box.line_count == 0; --k) {
+    if (EntryLength(block, k) != 0) box.line_count = k;
   }
-  const int n = box.lineCount;
+  const int n = box.line_count;
 
   box.remember = style >= kRememberStyle;
   box.style = box.remember ? style - kRememberStyle : style;
@@ -97,18 +97,18 @@ PreparedBox PrepareBox(const MenuBlockImage& block, int style, int hMargin, int 
     ShortText line = EntryText(block, k);
     box.hidden[k] = IsHiddenLine(block, k);
     box.spacer[k] = IsSpacerLine(block, k);
-    if (box.hidden[k]) ++box.hiddenCount;
+    if (box.hidden[k]) ++box.hidden_count;
     box.width = std::max(box.width, line.Length());
     StripTrailing(line, kVerticalMark);
-    box.longestLine = std::max(box.longestLine, line.Length());
+    box.longest_line = std::max(box.longest_line, line.Length());
     box.lines[k] = line;
     letters.Append(EntryChar(block, k, 1));
   }
-  box.lineLetters = initial < 0 ? ShortText() : UpperCase(letters);
+  box.line_letters = initial < 0 ? ShortText() : UpperCase(letters);
 
   const BoxStyleInfo info = StyleInfo(box.style);
-  box.width = std::max(box.width, info.minWidth);
-  for (int b = 0; b < info.buttonCount; ++b) box.buttonLetters.Append(info.labels[b].At(1));
+  box.width = std::max(box.width, info.min_width);
+  for (int b = 0; b < info.button_count; ++b) box.button_letters.Append(info.labels[b].At(1));
   return box;
 }
 

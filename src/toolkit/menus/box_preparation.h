@@ -37,23 +37,23 @@ struct PreparedBox {
   bool remember = false;
   bool keep = false;  // forced true for a display-only box
   int initial = 0;    // bounded by the selection numbers of the style
-  int hMargin = 0;
-  int vMargin = 0;
-  ShortText title;      // both runs of marks removed
-  int width = 0;        // W: the widest of the title (tildes counted), the lines and the minimum
-  int lineCount = 0;    // N: the last line whose entry is not empty
-  int hiddenCount = 0;  // S: hidden lines among 1..N (spacers included)
+  int h_margin = 0;
+  int v_margin = 0;
+  ShortText title;       // both runs of marks removed
+  int width = 0;         // W: the widest of the title (tildes counted), the lines and the minimum
+  int line_count = 0;    // N: the last line whose entry is not empty
+  int hidden_count = 0;  // S: hidden lines among 1..N (spacers included)
   std::array<ShortText, kBoxEntries> lines{};  // 1..N, trailing tildes removed
   std::array<bool, kBoxEntries> hidden{};
   std::array<bool, kBoxEntries> spacer{};
-  int longestLine = 0;      // L: the longest of lines 1..N after the tilde removal
-  ShortText lineLetters;    // the lines' hot letters upper-cased; empty with a negative initial
-  ShortText buttonLetters;  // the buttons' letters, in selection order
+  int longest_line = 0;      // L: the longest of lines 1..N after the tilde removal
+  ShortText line_letters;    // the lines' hot letters upper-cased; empty with a negative initial
+  ShortText button_letters;  // the buttons' letters, in selection order
 };
 
 // Preparation of a box: style 0..5 or 10..15; the margins are those the caller asked for,
 // before the title's marks add to them.
-PreparedBox PrepareBox(const MenuBlockImage& block, int style, int hMargin, int vMargin, bool keep,
-                       int initial);
+PreparedBox PrepareBox(const MenuBlockImage& block, int style, int h_margin, int v_margin,
+                       bool keep, int initial);
 
 }  // namespace talmor

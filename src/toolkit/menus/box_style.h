@@ -13,10 +13,10 @@ inline constexpr int kRememberStyle = 10;
 inline constexpr int kMaxButtons = 3;
 
 struct BoxStyleInfo {
-  int buttonCount;
+  int button_count;
   std::array<ShortText, kMaxButtons> labels;  // in selection order N + 1, N + 2, N + 3
-  int minWidth;                               // 0: none
-  bool escapeIsCancelLetter;                  // Esc acts as the key A
+  int min_width;                              // 0: none
+  bool escape_is_cancel_letter;               // Esc acts as the key A
 };
 
 // Style 0..5; any other value is taken as a style without buttons.

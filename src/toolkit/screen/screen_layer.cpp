@@ -97,7 +97,7 @@ void MoveCursor(int column, int line) {
   pc::GotoXY(column, line);
 }
 
-void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg,
+void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hot_fg,
               std::uint8_t pos) {
   SetColours(fg, bg);
   if (pos < 1 || pos > text.Length()) {  // no hot letter to show
@@ -105,14 +105,14 @@ void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint
     return;
   }
   pc::ConsoleWrite(text.Sub(1, pos - 1));
-  SetColours(hotFg, bg);
+  SetColours(hot_fg, bg);
   pc::ConsoleWrite(text.Sub(pos, 1));
   SetColours(fg, bg);
   pc::ConsoleWrite(text.Sub(pos + 1, ShortText::kMaxLength));
 }
 
-void WriteHotFirst(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg) {
-  WriteHot(text, bg, fg, hotFg, 1);
+void WriteHotFirst(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hot_fg) {
+  WriteHot(text, bg, fg, hot_fg, 1);
 }
 
 void CentreOnLine(std::uint8_t width, const ShortText& text) {

@@ -61,9 +61,9 @@ void FullWindow();     // opens the whole screen, WindowRecord unchanged
 void MoveCursor(int column, int line);
 
 // Writers, at the cursor.
-void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg,
+void WriteHot(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hot_fg,
               std::uint8_t pos);
-void WriteHotFirst(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hotFg);
+void WriteHotFirst(const ShortText& text, std::uint8_t bg, std::uint8_t fg, std::uint8_t hot_fg);
 void CentreOnLine(std::uint8_t width, const ShortText& text);
 void CentreOnMiddleLine(std::uint8_t width, const ShortText& text);
 ShortText CentreText(std::uint8_t width, const ShortText& text);

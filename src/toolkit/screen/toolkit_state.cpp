@@ -30,7 +30,8 @@ MenuBlock& MenuData() {
   return *reinterpret_cast<MenuBlock*>(pc::MemoryBase() + pc::Linear(Menu));
 }
 
-void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse, bool checkManual) {
+void StartToolkit(const ShortText& version, const ShortText& name, bool no_mouse,
+                  bool check_manual) {
   const bool running =
       ToolkitState == ToolkitStage::kStarted || ToolkitState == ToolkitStage::kReady;
   ProgramName = name.Sub(1, 8);
@@ -58,7 +59,7 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
   NameText = (ProgramName + ' ').Sub(1, 40);
   NoticeText = kToolkitNotice.Sub(1, 40);
 
-  if (!noMouse) {
+  if (!no_mouse) {
     MouseReset();
     MousePresent = false;
     MousePresent = MouseDetect();
@@ -73,7 +74,7 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse,
   List6Reserve = 16000;
   List7Reserve = 7000;
 
-  if (checkManual) {
+  if (check_manual) {
     // The manual file is checked here by the manual reader.
   }
 

@@ -93,7 +93,8 @@ TALMOR_RESET_EACH_RUN(HelpKeys);
 // checkManual: the manual file is checked and a read error shown. Called again while the toolkit
 // runs, it sets the defaults again but keeps the cursor shape recorded first and the state of the
 // work buffers.
-void StartToolkit(const ShortText& version, const ShortText& name, bool noMouse, bool checkManual);
+void StartToolkit(const ShortText& version, const ShortText& name, bool no_mouse,
+                  bool check_manual);
 // Places the work buffers, allocates Menu, starts the two text lists. A heap that cannot supply
 // them ends the program with the heap-overflow run-time error. Once ready, a second call does
 // nothing.
