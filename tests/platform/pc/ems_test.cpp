@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
@@ -210,6 +215,189 @@ TEST_F(EmsTest, ReleasedPagesDoNotLeakIntoANewAllocation) {
   ASSERT_EQ(Allocate(1, again), kEmsOk);
   ASSERT_EQ(Map(again, 0, 0), kEmsOk);
   EXPECT_TRUE(Marked(0, 0x00));
+}
+
+TEST_F(EmsTest, OnePageMappedTwiceIsOnePageSeenTwice) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(3, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 1), kEmsOk);
+  PokeByte(FrameByte(1, 100), 77);
+  EXPECT_EQ(PeekByte(FrameByte(0, 100)), 77);
+  PokeByte(FrameByte(0, 200), 88);
+  EXPECT_EQ(PeekByte(FrameByte(1, 200)), 88);
+}
+
+TEST_F(EmsTest, ReplacingTheViewsOfAPageMappedTwiceLosesNoWrite) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(3, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 1), kEmsOk);
+  PokeByte(FrameByte(1, 100), 77);
+  ASSERT_EQ(Map(h, 1, 1), kEmsOk);
+  ASSERT_EQ(Map(h, 2, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  EXPECT_EQ(PeekByte(FrameByte(0, 100)), 77);
+}
+
+TEST_F(EmsTest, AnUnmappedPhysicalPageReadsZerosAndKeepsNoWrites) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(1, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 2), kEmsOk);
+  Mark(2, 0x5A);
+  ASSERT_EQ(Map(h, kEmsUnmapPage, 2), kEmsOk);
+  EXPECT_TRUE(Marked(2, 0x00));
+  Mark(2, 0x66);  // lands nowhere
+  EXPECT_TRUE(Marked(2, 0x00));
+  ASSERT_EQ(Map(h, 0, 2), kEmsOk);
+  EXPECT_TRUE(Marked(2, 0x5A));
+}
+
+TEST_F(EmsTest, NothingIsMappedAtPowerOn) {
+  for (int physical = 0; physical < kEmsPhysicalPages; ++physical) {
+    Mark(physical, 0x42);
+    EXPECT_TRUE(Marked(physical, 0x00)) << physical;
+  }
+}
+
+TEST_F(EmsTest, CopiesAcrossPhysicalPagesFollowEachMapping) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(2, h), kEmsOk);
+  ASSERT_EQ(Map(h, 1, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 1), kEmsOk);
+  const std::array<std::uint8_t, 4> bytes{1, 2, 3, 4};
+  CopyToMemory(FrameByte(0, kEmsPageBytes - 2), bytes.data(), bytes.size());
+  ASSERT_EQ(Map(h, 1, 3), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 2), kEmsOk);
+  EXPECT_EQ(PeekWord(FrameByte(3, kEmsPageBytes - 2)), 0x0201);
+  EXPECT_EQ(PeekWord(FrameByte(2, 0)), 0x0403);
+  std::array<std::uint8_t, 4> back{};
+  CopyFromMemory(back.data(), FrameByte(0, kEmsPageBytes - 2), back.size());
+  EXPECT_EQ(back, bytes);
+}
+
+// The manager against a model of itself: logical pages are arrays of bytes, physical pages
+// are references to them (or to nothing). Random allocations, maps, unmaps, writes, reads and
+// releases must give the model's statuses and bytes.
+class EmsModel {
+ public:
+  using Page = std::vector<std::uint8_t>;
+  struct Ref {
+    std::uint16_t handle, logical;
+  };
+
+  std::uint8_t Allocate(int pages, std::uint16_t handle) {
+    if (pages == 0) return kEmsZeroPages;
+    if (pages > free_) return kEmsNotEnoughPages;
+    handles_[handle] = std::vector<Page>(std::size_t(pages), Page(kEmsPageBytes, 0));
+    free_ -= pages;
+    return kEmsOk;
+  }
+  std::uint8_t Map(std::uint16_t handle, std::uint16_t logical, int physical) {
+    if (physical >= kEmsPhysicalPages) return kEmsInvalidPhysicalPage;
+    if (!handles_.contains(handle)) return kEmsInvalidHandle;
+    if (logical == kEmsUnmapPage) {
+      frame_[std::size_t(physical)].reset();
+      return kEmsOk;
+    }
+    if (logical >= handles_[handle].size()) return kEmsInvalidLogicalPage;
+    frame_[std::size_t(physical)] = Ref{handle, logical};
+    return kEmsOk;
+  }
+  std::uint8_t Release(std::uint16_t handle) {
+    if (!handles_.contains(handle)) return kEmsInvalidHandle;
+    for (auto& ref : frame_) {
+      if (ref && ref->handle == handle) ref.reset();
+    }
+    free_ += static_cast<int>(handles_[handle].size());
+    handles_.erase(handle);
+    return kEmsOk;
+  }
+  void Write(int physical, std::uint16_t offset, std::uint8_t value) {
+    if (Page* page = At(physical)) (*page)[offset] = value;
+  }
+  std::uint8_t Read(int physical, std::uint16_t offset) {
+    const Page* page = At(physical);
+    return page ? (*page)[offset] : 0;
+  }
+  std::vector<std::uint16_t> Handles() const {
+    std::vector<std::uint16_t> handles;
+    for (const auto& [handle, pages] : handles_) handles.push_back(handle);
+    return handles;
+  }
+  explicit EmsModel(int free) : free_(free) {}
+
+ private:
+  Page* At(int physical) {
+    const auto& ref = frame_[std::size_t(physical)];
+    return ref ? &handles_[ref->handle][ref->logical] : nullptr;
+  }
+  int free_;
+  std::map<std::uint16_t, std::vector<Page>> handles_;
+  std::array<std::optional<Ref>, kEmsPhysicalPages> frame_;
+};
+
+TEST_F(EmsTest, RandomSequencesAgreeWithAModelOfPagesAndReferences) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SetUp();  // a fresh machine: 8 pages, 6 free
+    EmsModel model(6);
+    std::mt19937 random(seed);
+    const auto below = [&](int n) { return static_cast<int>(random() % std::uint32_t(n)); };
+    std::uint16_t unused_handle = 200;  // never allocated: the invalid handle
+    for (int step = 0; step < 400; ++step) {
+      const std::vector<std::uint16_t> handles = model.Handles();
+      const auto some_handle = [&]() -> std::uint16_t {
+        if (handles.empty() || below(8) == 0) return unused_handle;
+        return handles[std::size_t(below(static_cast<int>(handles.size())))];
+      };
+      const int physical = below(kEmsPhysicalPages);
+      const auto offset = static_cast<std::uint16_t>(below(kEmsPageBytes));
+      const int action = below(10);
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
+      if (action == 0) {
+        const int pages = below(4);
+        std::uint16_t handle = 0;
+        const std::uint8_t status = Allocate(static_cast<std::uint16_t>(pages), handle);
+        ASSERT_EQ(status, model.Allocate(pages, handle));
+      } else if (action <= 3) {
+        const std::uint16_t handle = some_handle();
+        const auto logical = below(6) == 0 ? kEmsUnmapPage : static_cast<std::uint16_t>(below(4));
+        const int into = below(12) == 0 ? kEmsPhysicalPages : physical;
+        ASSERT_EQ(Map(handle, logical, static_cast<std::uint8_t>(into)),
+                  model.Map(handle, logical, into));
+      } else if (action == 4) {
+        const std::uint16_t handle = some_handle();
+        ASSERT_EQ(Release(handle), model.Release(handle));
+      } else if (action <= 6) {
+        // A run of bytes, now and then across the end of the physical page.
+        const int count = 1 + below(5);
+        for (int i = 0; i < count; ++i) {
+          const int at = offset + i;
+          const int page = (physical + at / kEmsPageBytes) % kEmsPhysicalPages;
+          const auto value = static_cast<std::uint8_t>(random());
+          model.Write(page, static_cast<std::uint16_t>(at % kEmsPageBytes), value);
+          PokeByte(FrameByte(page, static_cast<std::uint16_t>(at % kEmsPageBytes)), value);
+        }
+      } else {
+        // Every physical page at this offset, and a run read in one copy.
+        for (int page = 0; page < kEmsPhysicalPages; ++page) {
+          ASSERT_EQ(PeekByte(FrameByte(page, offset)), model.Read(page, offset))
+              << "physical " << page << " offset " << offset;
+        }
+        std::array<std::uint8_t, 8> run{};
+        const auto start = static_cast<std::uint16_t>(physical * kEmsPageBytes + offset);
+        if (start + run.size() <= kEmsPhysicalPages * kEmsPageBytes) {
+          CopyFromMemory(run.data(), {kEmsFrameSegment, start}, run.size());
+          for (std::size_t i = 0; i < run.size(); ++i) {
+            const std::size_t at = start + i;
+            ASSERT_EQ(run[i], model.Read(static_cast<int>(at / kEmsPageBytes),
+                                         static_cast<std::uint16_t>(at % kEmsPageBytes)))
+                << "run at " << start << " byte " << i;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(EmsAbsent, NoNameAtTheVectorAndNoAnswer) {
