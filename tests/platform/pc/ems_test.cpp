@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -338,62 +339,73 @@ class EmsModel {
 };
 
 TEST_F(EmsTest, RandomSequencesAgreeWithAModelOfPagesAndReferences) {
+  constexpr std::uint32_t kFrameBytes = kEmsPhysicalPages * kEmsPageBytes;
+  constexpr std::uint16_t kUnusedHandle = 200;  // never allocated: the invalid handle
+  // A byte of the frame as a physical page and an offset in it.
+  const auto page_of = [](std::uint32_t at) { return static_cast<int>(at / kEmsPageBytes); };
+  const auto offset_of = [](std::uint32_t at) {
+    return static_cast<std::uint16_t>(at % kEmsPageBytes);
+  };
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SetUp();  // a fresh machine: 8 pages, 6 free
     EmsModel model(6);
     std::mt19937 random(seed);
-    const auto below = [&](int n) { return static_cast<int>(random() % std::uint32_t(n)); };
-    std::uint16_t unused_handle = 200;  // never allocated: the invalid handle
+    const auto below = [&](std::uint32_t n) { return random() % n; };
     for (int step = 0; step < 400; ++step) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
       const std::vector<std::uint16_t> handles = model.Handles();
       const auto some_handle = [&]() -> std::uint16_t {
-        if (handles.empty() || below(8) == 0) return unused_handle;
-        return handles[std::size_t(below(static_cast<int>(handles.size())))];
+        if (handles.empty() || below(8) == 0) return kUnusedHandle;
+        return handles[below(static_cast<std::uint32_t>(handles.size()))];
       };
-      const int physical = below(kEmsPhysicalPages);
-      const auto offset = static_cast<std::uint16_t>(below(kEmsPageBytes));
-      const int action = below(10);
-      SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
-      if (action == 0) {
-        const int pages = below(4);
-        std::uint16_t handle = 0;
-        const std::uint8_t status = Allocate(static_cast<std::uint16_t>(pages), handle);
-        ASSERT_EQ(status, model.Allocate(pages, handle));
-      } else if (action <= 3) {
-        const std::uint16_t handle = some_handle();
-        const auto logical = below(6) == 0 ? kEmsUnmapPage : static_cast<std::uint16_t>(below(4));
-        const int into = below(12) == 0 ? kEmsPhysicalPages : physical;
-        ASSERT_EQ(Map(handle, logical, static_cast<std::uint8_t>(into)),
-                  model.Map(handle, logical, into));
-      } else if (action == 4) {
-        const std::uint16_t handle = some_handle();
-        ASSERT_EQ(Release(handle), model.Release(handle));
-      } else if (action <= 6) {
-        // A run of bytes, now and then across the end of the physical page.
-        const int count = 1 + below(5);
-        for (int i = 0; i < count; ++i) {
-          const int at = offset + i;
-          const int page = (physical + at / kEmsPageBytes) % kEmsPhysicalPages;
-          const auto value = static_cast<std::uint8_t>(random());
-          model.Write(page, static_cast<std::uint16_t>(at % kEmsPageBytes), value);
-          PokeByte(FrameByte(page, static_cast<std::uint16_t>(at % kEmsPageBytes)), value);
+      const std::uint32_t at = below(kFrameBytes);  // where a write or read starts
+      switch (below(10)) {
+        case 0: {
+          const auto pages = static_cast<std::uint16_t>(below(4));
+          std::uint16_t handle = 0;
+          const std::uint8_t status = Allocate(pages, handle);
+          ASSERT_EQ(status, model.Allocate(pages, handle));
+          break;
         }
-      } else {
-        // Every physical page at this offset, and a run read in one copy.
-        for (int page = 0; page < kEmsPhysicalPages; ++page) {
-          ASSERT_EQ(PeekByte(FrameByte(page, offset)), model.Read(page, offset))
-              << "physical " << page << " offset " << offset;
+        case 1:
+        case 2:
+        case 3: {
+          const std::uint16_t handle = some_handle();
+          const auto logical = below(6) == 0 ? kEmsUnmapPage : static_cast<std::uint16_t>(below(4));
+          const auto physical = static_cast<std::uint8_t>(below(kEmsPhysicalPages + 1));
+          ASSERT_EQ(Map(handle, logical, physical), model.Map(handle, logical, physical));
+          break;
         }
-        std::array<std::uint8_t, 8> run{};
-        const auto start = static_cast<std::uint16_t>(physical * kEmsPageBytes + offset);
-        if (start + run.size() <= kEmsPhysicalPages * kEmsPageBytes) {
-          CopyFromMemory(run.data(), {kEmsFrameSegment, start}, run.size());
-          for (std::size_t i = 0; i < run.size(); ++i) {
-            const std::size_t at = start + i;
-            ASSERT_EQ(run[i], model.Read(static_cast<int>(at / kEmsPageBytes),
-                                         static_cast<std::uint16_t>(at % kEmsPageBytes)))
-                << "run at " << start << " byte " << i;
+        case 4: {
+          const std::uint16_t handle = some_handle();
+          ASSERT_EQ(Release(handle), model.Release(handle));
+          break;
+        }
+        case 5:
+        case 6: {
+          // A run written in one copy, now and then across the end of a physical page.
+          std::array<std::uint8_t, 6> bytes{};
+          for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+          const std::size_t count = std::min<std::size_t>(bytes.size(), kFrameBytes - at);
+          CopyToMemory({kEmsFrameSegment, static_cast<std::uint16_t>(at)}, bytes.data(), count);
+          for (std::uint32_t i = 0; i < count; ++i)
+            model.Write(page_of(at + i), offset_of(at + i), bytes[i]);
+          break;
+        }
+        default: {
+          // The byte at this offset of every physical page, and a run read in one copy.
+          for (int page = 0; page < kEmsPhysicalPages; ++page) {
+            ASSERT_EQ(PeekByte(FrameByte(page, offset_of(at))), model.Read(page, offset_of(at)))
+                << "physical " << page << " offset " << offset_of(at);
           }
+          std::array<std::uint8_t, 6> run{};
+          const std::size_t count = std::min<std::size_t>(run.size(), kFrameBytes - at);
+          CopyFromMemory(run.data(), {kEmsFrameSegment, static_cast<std::uint16_t>(at)}, count);
+          for (std::uint32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(run[i], model.Read(page_of(at + i), offset_of(at + i)))
+                << "run at " << at << " byte " << i;
+          }
+          break;
         }
       }
     }

@@ -37,9 +37,9 @@ constexpr std::uint32_t kFirstFrameBlock =
     (static_cast<std::uint32_t>(kEmsFrameSegment) << 4) / kBlockBytes;
 static_assert(kFirstFrameBlock + kFrameWindows <= kBlocks);
 template <typename Byte>
-constexpr std::array<Byte*, kBlocks> OwnBlocks() {
+constexpr std::array<Byte*, kBlocks> OwnBlocks() noexcept {
   std::array<Byte*, kBlocks> blocks{};
-  for (std::uint32_t block = 0; block < kBlocks; ++block)
+  for (std::size_t block = 0; block < kBlocks; ++block)
     blocks[block] = g_memory.data() + block * kBlockBytes;
   return blocks;
 }
