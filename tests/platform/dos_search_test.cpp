@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -161,6 +162,21 @@ TEST_F(DosSearchTest, LongNameSearchMatchesLongAndShortNames) {
       {"Q:\\*", 0x3F, 0, {"!3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(FindLong(c.path, c.allowed, c.required), c.names) << c.path;
+}
+
+TEST_F(DosSearchTest, HostNamesInOverlongUtf8AreNoDotEntries) {
+  // Overlong forms of "..", "." and "A": each of their bytes is a character DOS cannot take.
+  WriteHostFile("c/sub/\xC0\xAE\xC0\xAE", "");
+  WriteHostFile("c/sub/\xE0\x80\xAE", "");
+  WriteHostFile("c/\xC1\x81", "");
+  BootDos();
+  EXPECT_EQ(FindLong("C:\\SUB\\*", 0x3F, 0),
+            (Names{"./", "../", ".hid/HID~1", "a.txt/A.TXT", "b.dat/B.DAT", "inner/INNER",
+                   "____/____~1", "___/___~1", "!18"}));
+  EXPECT_EQ(Find("C:\\SUB\\*.*", 0x3F),
+            (Names{".", "..", "HID~1", "A.TXT", "B.DAT", "INNER", "____~1", "___~1", "!18"}));
+  EXPECT_EQ(FindLong("C:\\__", 0x3F, 0), (Names{"__/__~1", "!18"}));
+  EXPECT_EQ(FindLong("C:\\A", 0x3F, 0), (Names{"!2"}));
 }
 
 TEST_F(DosSearchTest, LongNameSearchHandles) {

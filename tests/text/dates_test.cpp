@@ -60,11 +60,20 @@ TEST(Dates, NextDay) {
     bool same_month;
   };
   const Case cases[] = {
-      {{28, 2, 1999}, {1, 3, 1999}, false}, {{28, 2, 2000}, {29, 2, 2000}, true},
-      {{29, 2, 2000}, {1, 3, 2000}, false}, {{31, 12, 1999}, {1, 1, 2000}, false},
-      {{5, 3, 1980}, {6, 3, 1980}, true},   {{30, 4, 1999}, {1, 5, 1999}, false},
+      {{28, 2, 1999}, {1, 3, 1999}, false},
+      {{28, 2, 2000}, {29, 2, 2000}, true},
+      {{29, 2, 2000}, {1, 3, 2000}, false},
+      {{31, 12, 1999}, {1, 1, 2000}, false},
+      {{5, 3, 1980}, {6, 3, 1980}, true},
+      {{30, 4, 1999}, {1, 5, 1999}, false},
       {{31, 4, 1999}, {1, 5, 1999}, false},  // an invalid date goes to the next month
       {{3, 13, 1999}, {1, 1, 2000}, false},  // as does a month past 12
+      // The largest day or year wraps to the smallest, as 32-bit arithmetic does.
+      {{2147483647, 3, 1999}, {1, 4, 1999}, false},
+      {{2147483647, 12, 1999}, {1, 1, 2000}, false},
+      {{31, 12, 2147483647}, {1, 1, -2147483647 - 1}, false},
+      {{2147483647, 12, 2147483647}, {1, 1, -2147483647 - 1}, false},
+      {{65540, 3, 1999}, {65541, 3, 1999}, true},  // only the low 16 bits are judged
   };
   for (const auto& c : cases) {
     Date d = c.from;

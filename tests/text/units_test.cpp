@@ -128,7 +128,8 @@ TEST_F(UnitsTest, BaseTextToUnitText) {
       {"cm", "1000  "_t, 8, "   2.500"_t},
       {"cm", "-1000"_t, 8, "  -2.500"_t},
       {"cm", "-1000"_t, 4, "-2.5"_t},
-      {"cm", "-120"_t, 5, "-0.30"_t},  // the minus sign of -0.3 takes room too
+      {"cm", "-120"_t, 5, "-0.300"_t},  // the integer part '0' leaves room for three decimals
+      {"cm", "-100"_t, 4, "-0.25"_t},   // and the minus sign makes the text longer
       {"cm", "120"_t, 5, "0.300"_t},
       {"cm", "400000"_t, 6, "1000.0"_t},
       {"cm", "4000000"_t, 4, "10000"_t},  // wider than the field: a longer text

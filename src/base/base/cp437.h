@@ -48,36 +48,65 @@ constexpr int FromUnicode(char32_t c) {
   return -1;
 }
 
-// Decodes one UTF-8 sequence at text[pos], advancing pos; returns U+FFFD for a malformed one.
-constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// One UTF-8 sequence read strictly at the start of a text: only the shortest form of a Unicode
+// scalar value is a character (no overlong forms, no surrogates, nothing above U+10FFFF), so
+// that no two byte strings stand for the same text. Every byte that starts no character is
+// taken alone. Host names, typed keys and script texts all read UTF-8 through this one decoder.
+struct Utf8Sequence {
+  char32_t character = kReplacementCharacter;  // U+FFFD when the bytes are no character
+  std::size_t length = 0;                      // bytes taken: the character's, else 1 (0: empty)
+  bool valid = false;
+  bool truncated = false;  // the text ends inside a sequence that more bytes could complete
+};
+
+constexpr Utf8Sequence ReadUtf8(std::string_view text) {
+  Utf8Sequence sequence;
+  if (text.empty()) return sequence;
+  sequence.length = 1;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  int extra = 0;
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1, true, false};
+  // The lead byte gives the length and the range of the second byte that keeps the form the
+  // shortest one and the value a scalar value.
+  std::size_t extra = 0;
   char32_t c = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  if ((lead & 0xE0) == 0xC0) {
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
     extra = 1;
     c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
     extra = 2;
     c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
+    if (lead == 0xE0) low = 0xA0;   // below: an overlong form
+    if (lead == 0xED) high = 0x9F;  // above: a surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
     extra = 3;
     c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // below: an overlong form
+    if (lead == 0xF4) high = 0x8F;  // above: past U+10FFFF
   } else {
-    ++pos;
-    return 0xFFFD;
+    return sequence;  // a continuation byte, C0, C1 or F5..FF
   }
-  ++pos;
-  for (int i = 0; i < extra; ++i) {
-    if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (byte(pos) & 0x3F);
-    ++pos;
+  for (std::size_t i = 1; i <= extra; ++i) {
+    if (i >= text.size()) {
+      sequence.truncated = true;
+      return sequence;
+    }
+    const unsigned char b = byte(i);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return sequence;
+    c = (c << 6) | (b & 0x3F);
   }
-  return c;
+  return {c, extra + 1, true, false};
+}
+
+// Decodes the character at text[pos] (pos < size), advancing pos past it; a byte that starts
+// no character gives U+FFFD and is passed alone.
+constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+  const Utf8Sequence sequence = ReadUtf8(text.substr(pos));
+  pos += sequence.length;
+  return sequence.character;
 }
 
 // Appends the UTF-8 form of c to out.

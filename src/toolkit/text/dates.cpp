@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "text/blanks.h"
 #include "text/numbers.h"
@@ -29,6 +30,11 @@ std::int64_t WideDayNumber(std::int64_t month, std::int64_t day, std::int64_t ye
 
 std::int64_t WideDaysSince1980(std::int64_t day, std::int64_t month, std::int64_t year) {
   return WideDayNumber(month, day, year) - WideDayNumber(1, 1, 1980);
+}
+
+// One more, wrapping from the largest value to the smallest as 32-bit registers do.
+std::int32_t WrappingIncrement(std::int32_t n) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1U);
 }
 
 }  // namespace
@@ -65,12 +71,12 @@ bool IsValidDate(std::int32_t day32, std::int32_t month32, std::int32_t year32) 
 }
 
 bool NextDay(std::int32_t& day, std::int32_t& month, std::int32_t& year) {
-  ++day;
+  day = WrappingIncrement(day);
   if (IsValidDate(day, month, year)) return true;
   day = 1;
   if (month >= 12) {
     month = 1;
-    ++year;
+    year = WrappingIncrement(year);
   } else {
     ++month;
   }

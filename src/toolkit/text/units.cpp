@@ -75,9 +75,9 @@ ShortText BaseTextToUnitText(ShortText s, int width) {
   const double value = TextToReal(s);
   if (IsTrace() || s.Length() >= 40 || value == 0) return padded;
   const double u = FromBaseUnits(value);
-  // Room taken by the integer part, its minus sign included even when it is 0 (-0.3).
-  int integer_length = NumberToTrimmedText(std::trunc(u), 40, 0).Length();
-  if (u < 0 && std::trunc(u) == 0) ++integer_length;
+  // Room taken by the integer part as written: -0.3 has the integer part '0', so its
+  // minus sign is not counted and the text may come out one character longer.
+  const int integer_length = NumberToTrimmedText(std::trunc(u), 40, 0).Length();
   const int decimals = std::max(MinTrunc(3, width - integer_length - 1), 0);
   return AlignRight(NumberToText(u, width, decimals));
 }

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
@@ -210,6 +216,200 @@ TEST_F(EmsTest, ReleasedPagesDoNotLeakIntoANewAllocation) {
   ASSERT_EQ(Allocate(1, again), kEmsOk);
   ASSERT_EQ(Map(again, 0, 0), kEmsOk);
   EXPECT_TRUE(Marked(0, 0x00));
+}
+
+TEST_F(EmsTest, OnePageMappedTwiceIsOnePageSeenTwice) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(3, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 1), kEmsOk);
+  PokeByte(FrameByte(1, 100), 77);
+  EXPECT_EQ(PeekByte(FrameByte(0, 100)), 77);
+  PokeByte(FrameByte(0, 200), 88);
+  EXPECT_EQ(PeekByte(FrameByte(1, 200)), 88);
+}
+
+TEST_F(EmsTest, ReplacingTheViewsOfAPageMappedTwiceLosesNoWrite) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(3, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 1), kEmsOk);
+  PokeByte(FrameByte(1, 100), 77);
+  ASSERT_EQ(Map(h, 1, 1), kEmsOk);
+  ASSERT_EQ(Map(h, 2, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 0), kEmsOk);
+  EXPECT_EQ(PeekByte(FrameByte(0, 100)), 77);
+}
+
+TEST_F(EmsTest, AnUnmappedPhysicalPageReadsZerosAndKeepsNoWrites) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(1, h), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 2), kEmsOk);
+  Mark(2, 0x5A);
+  ASSERT_EQ(Map(h, kEmsUnmapPage, 2), kEmsOk);
+  EXPECT_TRUE(Marked(2, 0x00));
+  Mark(2, 0x66);  // lands nowhere
+  EXPECT_TRUE(Marked(2, 0x00));
+  ASSERT_EQ(Map(h, 0, 2), kEmsOk);
+  EXPECT_TRUE(Marked(2, 0x5A));
+}
+
+TEST_F(EmsTest, NothingIsMappedAtPowerOn) {
+  for (int physical = 0; physical < kEmsPhysicalPages; ++physical) {
+    Mark(physical, 0x42);
+    EXPECT_TRUE(Marked(physical, 0x00)) << physical;
+  }
+}
+
+TEST_F(EmsTest, CopiesAcrossPhysicalPagesFollowEachMapping) {
+  std::uint16_t h = 0;
+  ASSERT_EQ(Allocate(2, h), kEmsOk);
+  ASSERT_EQ(Map(h, 1, 0), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 1), kEmsOk);
+  const std::array<std::uint8_t, 4> bytes{1, 2, 3, 4};
+  CopyToMemory(FrameByte(0, kEmsPageBytes - 2), bytes.data(), bytes.size());
+  ASSERT_EQ(Map(h, 1, 3), kEmsOk);
+  ASSERT_EQ(Map(h, 0, 2), kEmsOk);
+  EXPECT_EQ(PeekWord(FrameByte(3, kEmsPageBytes - 2)), 0x0201);
+  EXPECT_EQ(PeekWord(FrameByte(2, 0)), 0x0403);
+  std::array<std::uint8_t, 4> back{};
+  CopyFromMemory(back.data(), FrameByte(0, kEmsPageBytes - 2), back.size());
+  EXPECT_EQ(back, bytes);
+}
+
+// The manager against a model of itself: logical pages are arrays of bytes, physical pages
+// are references to them (or to nothing). Random allocations, maps, unmaps, writes, reads and
+// releases must give the model's statuses and bytes.
+class EmsModel {
+ public:
+  using Page = std::vector<std::uint8_t>;
+  struct Ref {
+    std::uint16_t handle, logical;
+  };
+
+  std::uint8_t Allocate(int pages, std::uint16_t handle) {
+    if (pages == 0) return kEmsZeroPages;
+    if (pages > free_) return kEmsNotEnoughPages;
+    handles_[handle] = std::vector<Page>(std::size_t(pages), Page(kEmsPageBytes, 0));
+    free_ -= pages;
+    return kEmsOk;
+  }
+  std::uint8_t Map(std::uint16_t handle, std::uint16_t logical, int physical) {
+    if (physical >= kEmsPhysicalPages) return kEmsInvalidPhysicalPage;
+    if (!handles_.contains(handle)) return kEmsInvalidHandle;
+    if (logical == kEmsUnmapPage) {
+      frame_[std::size_t(physical)].reset();
+      return kEmsOk;
+    }
+    if (logical >= handles_[handle].size()) return kEmsInvalidLogicalPage;
+    frame_[std::size_t(physical)] = Ref{handle, logical};
+    return kEmsOk;
+  }
+  std::uint8_t Release(std::uint16_t handle) {
+    if (!handles_.contains(handle)) return kEmsInvalidHandle;
+    for (auto& ref : frame_) {
+      if (ref && ref->handle == handle) ref.reset();
+    }
+    free_ += static_cast<int>(handles_[handle].size());
+    handles_.erase(handle);
+    return kEmsOk;
+  }
+  void Write(int physical, std::uint16_t offset, std::uint8_t value) {
+    if (Page* page = At(physical)) (*page)[offset] = value;
+  }
+  std::uint8_t Read(int physical, std::uint16_t offset) {
+    const Page* page = At(physical);
+    return page ? (*page)[offset] : 0;
+  }
+  std::vector<std::uint16_t> Handles() const {
+    std::vector<std::uint16_t> handles;
+    for (const auto& [handle, pages] : handles_) handles.push_back(handle);
+    return handles;
+  }
+  explicit EmsModel(int free) : free_(free) {}
+
+ private:
+  Page* At(int physical) {
+    const auto& ref = frame_[std::size_t(physical)];
+    return ref ? &handles_[ref->handle][ref->logical] : nullptr;
+  }
+  int free_;
+  std::map<std::uint16_t, std::vector<Page>> handles_;
+  std::array<std::optional<Ref>, kEmsPhysicalPages> frame_;
+};
+
+TEST_F(EmsTest, RandomSequencesAgreeWithAModelOfPagesAndReferences) {
+  constexpr std::uint32_t kFrameBytes = kEmsPhysicalPages * kEmsPageBytes;
+  constexpr std::uint16_t kUnusedHandle = 200;  // never allocated: the invalid handle
+  // A byte of the frame as a physical page and an offset in it.
+  const auto page_of = [](std::uint32_t at) { return static_cast<int>(at / kEmsPageBytes); };
+  const auto offset_of = [](std::uint32_t at) {
+    return static_cast<std::uint16_t>(at % kEmsPageBytes);
+  };
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SetUp();  // a fresh machine: 8 pages, 6 free
+    EmsModel model(6);
+    std::mt19937 random(seed);
+    const auto below = [&](std::uint32_t n) { return random() % n; };
+    for (int step = 0; step < 400; ++step) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
+      const std::vector<std::uint16_t> handles = model.Handles();
+      const auto some_handle = [&]() -> std::uint16_t {
+        if (handles.empty() || below(8) == 0) return kUnusedHandle;
+        return handles[below(static_cast<std::uint32_t>(handles.size()))];
+      };
+      const std::uint32_t at = below(kFrameBytes);  // where a write or read starts
+      switch (below(10)) {
+        case 0: {
+          const auto pages = static_cast<std::uint16_t>(below(4));
+          std::uint16_t handle = 0;
+          const std::uint8_t status = Allocate(pages, handle);
+          ASSERT_EQ(status, model.Allocate(pages, handle));
+          break;
+        }
+        case 1:
+        case 2:
+        case 3: {
+          const std::uint16_t handle = some_handle();
+          const auto logical = below(6) == 0 ? kEmsUnmapPage : static_cast<std::uint16_t>(below(4));
+          const auto physical = static_cast<std::uint8_t>(below(kEmsPhysicalPages + 1));
+          ASSERT_EQ(Map(handle, logical, physical), model.Map(handle, logical, physical));
+          break;
+        }
+        case 4: {
+          const std::uint16_t handle = some_handle();
+          ASSERT_EQ(Release(handle), model.Release(handle));
+          break;
+        }
+        case 5:
+        case 6: {
+          // A run written in one copy, now and then across the end of a physical page.
+          std::array<std::uint8_t, 6> bytes{};
+          for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+          const std::size_t count = std::min<std::size_t>(bytes.size(), kFrameBytes - at);
+          CopyToMemory({kEmsFrameSegment, static_cast<std::uint16_t>(at)}, bytes.data(), count);
+          for (std::uint32_t i = 0; i < count; ++i)
+            model.Write(page_of(at + i), offset_of(at + i), bytes[i]);
+          break;
+        }
+        default: {
+          // The byte at this offset of every physical page, and a run read in one copy.
+          for (int page = 0; page < kEmsPhysicalPages; ++page) {
+            ASSERT_EQ(PeekByte(FrameByte(page, offset_of(at))), model.Read(page, offset_of(at)))
+                << "physical " << page << " offset " << offset_of(at);
+          }
+          std::array<std::uint8_t, 6> run{};
+          const std::size_t count = std::min<std::size_t>(run.size(), kFrameBytes - at);
+          CopyFromMemory(run.data(), {kEmsFrameSegment, static_cast<std::uint16_t>(at)}, count);
+          for (std::uint32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(run[i], model.Read(page_of(at + i), offset_of(at + i)))
+                << "run at " << at << " byte " << i;
+          }
+          break;
+        }
+      }
+    }
+  }
 }
 
 TEST(EmsAbsent, NoNameAtTheVectorAndNoAnswer) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,28 +56,14 @@ struct Manager {
 
 Manager g_manager;
 
-// The frame lies wholly inside the address space, so a physical page is one run of its bytes.
-std::uint8_t* PhysicalPage(int page) {
-  return MemoryBase() + Linear({kEmsFrameSegment, 0}) + std::size_t(page) * kEmsPageBytes;
-}
-
 std::uint8_t* LogicalPage(const Mapping& m) {
   return g_manager.handles[m.handle].bytes.get() + std::size_t{m.logical_page} * kEmsPageBytes;
 }
 
-// Copies a page between the frame and a handle's pages, leaving out the host pages (4 KB) that
-// already hold the same bytes: memory never written then stays untouched and takes no room,
-// which matters for the zeros of pages allocated and not used yet.
-void CopyPage(std::uint8_t* to, const std::uint8_t* from) {
-  constexpr std::size_t kHostPage = 4096;
-  for (std::size_t at = 0; at < kEmsPageBytes; at += kHostPage) {
-    if (std::memcmp(to + at, from + at, kHostPage) != 0) std::memcpy(to + at, from + at, kHostPage);
-  }
-}
-
-// The frame's bytes are the live copy of a mapped page: write them back to it.
-void SavePhysicalPage(int page) {
-  if (g_manager.frame[page]) CopyPage(LogicalPage(*g_manager.frame[page]), PhysicalPage(page));
+// Makes the physical page a window onto the mapped logical page, or onto nothing.
+void Show(int physical, const std::optional<Mapping>& mapping) {
+  g_manager.frame[physical] = mapping;
+  SetFrameWindow(physical, mapping ? LogicalPage(*mapping) : nullptr);
 }
 
 int PageCount(std::uint16_t handle) {
@@ -120,23 +105,11 @@ std::uint8_t Map(const Registers& r) {
   if (!g_manager.handles.contains(handle)) return kEmsInvalidHandle;
   const std::uint16_t logical = r.bx;
   if (logical == kEmsUnmapPage) {
-    SavePhysicalPage(physical);
-    g_manager.frame[physical].reset();
+    Show(physical, std::nullopt);
     return kEmsOk;
   }
   if (logical >= PageCount(handle)) return kEmsInvalidLogicalPage;
-
-  SavePhysicalPage(physical);
-  const Mapping wanted{handle, logical};
-  // The page may already be seen through another physical page, whose bytes are then newer.
-  for (int other = 0; other < kEmsPhysicalPages; ++other) {
-    const auto& m = g_manager.frame[other];
-    if (other != physical && m && m->handle == handle && m->logical_page == logical) {
-      SavePhysicalPage(other);
-    }
-  }
-  CopyPage(PhysicalPage(physical), LogicalPage(wanted));
-  g_manager.frame[physical] = wanted;
+  Show(physical, Mapping{handle, logical});
   return kEmsOk;
 }
 
@@ -152,8 +125,10 @@ std::uint8_t Release(const Registers& r) {
   if (const std::uint8_t fault = ReleaseFault(); fault != kEmsOk) return fault;
   const std::uint16_t handle = r.dx;
   if (!g_manager.handles.contains(handle)) return kEmsInvalidHandle;
-  for (auto& m : g_manager.frame) {
-    if (m && m->handle == handle) m.reset();  // the frame keeps its bytes, owned by no page
+  // Physical pages showing the released pages show nothing from now on.
+  for (int physical = 0; physical < kEmsPhysicalPages; ++physical) {
+    const auto& m = g_manager.frame[physical];
+    if (m && m->handle == handle) Show(physical, std::nullopt);
   }
   g_manager.free_pages += PageCount(handle);
   g_manager.handles.erase(handle);
@@ -171,6 +146,7 @@ void ResetEms(const MachineConfig& config) {
                              ? config.ems_pages
                              : std::clamp(config.ems_free_pages, 0, config.ems_pages);
   g_manager.faults = config.ems_faults;
+  for (int physical = 0; physical < kEmsPhysicalPages; ++physical) Show(physical, std::nullopt);
   WriteDeviceHeader();
   SetVector(0x67, {kEmsDriverSegment, kEmsHandlerOffset});
 }

@@ -1,21 +1,23 @@
 // The expanded memory manager (LIM EMS, interrupt 67h): pages of 16 KB owned by handles, seen
-// through a frame of four physical pages at kEmsFrameSegment. Mapping a logical page really
-// moves its bytes into the frame, and the bytes of the page it replaces back to that page.
+// through a frame of four physical pages at kEmsFrameSegment. Mapping makes a physical page a
+// window onto the logical page's own bytes: nothing is copied, so a page mapped twice is one
+// page seen twice, and no later map can lose a write.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/pc/memory.h"
 #include "platform/pc/registers.h"
 
 namespace talmor::pc {
 
-inline constexpr std::uint32_t kEmsPageBytes = 16384;
-inline constexpr int kEmsPhysicalPages = 4;
+inline constexpr std::uint32_t kEmsPageBytes = kFrameWindowBytes;
+inline constexpr int kEmsPhysicalPages = kFrameWindows;
 // Device header at kEmsDriverSegment:0000; its name field is where programs look for the
 // manager (offset 0Ah of the interrupt 67h vector's segment).
 inline constexpr std::uint16_t kEmsDeviceNameOffset = 0x000A;
 inline constexpr std::uint16_t kEmsHandlerOffset = 0x0012;
-// Logical page number that unmaps a physical page (function 44h).
+// Logical page number that unmaps a physical page (function 44h): it then reads 00 bytes.
 inline constexpr std::uint16_t kEmsUnmapPage = 0xFFFF;
 
 // Status codes returned in AH.

@@ -27,6 +27,40 @@ constexpr std::uint8_t kIret = 0xCF;
 // that the program touches; the rest stay out of the process's memory.
 alignas(4096) std::array<std::uint8_t, kAddressSpaceBytes> g_memory;
 
+// Every access goes through a table of 16 KB blocks, so that the page frame's windows can
+// show the expanded memory pages mapped there: a block's reads and writes go to the address
+// space's own bytes, to a mapped page, or (a window with nothing mapped) read a block of zeros
+// and write into one nobody reads.
+constexpr std::uint32_t kBlockBytes = kFrameWindowBytes;
+constexpr std::uint32_t kBlocks = kAddressSpaceBytes / kBlockBytes;
+constexpr std::uint32_t kFirstFrameBlock =
+    (static_cast<std::uint32_t>(kEmsFrameSegment) << 4) / kBlockBytes;
+static_assert(kFirstFrameBlock + kFrameWindows <= kBlocks);
+template <typename Byte>
+constexpr std::array<Byte*, kBlocks> OwnBlocks() noexcept {
+  std::array<Byte*, kBlocks> blocks{};
+  for (std::size_t block = 0; block < kBlocks; ++block)
+    blocks[block] = g_memory.data() + block * kBlockBytes;
+  return blocks;
+}
+constinit std::array<const std::uint8_t*, kBlocks> g_read_blocks = OwnBlocks<const std::uint8_t>();
+constinit std::array<std::uint8_t*, kBlocks> g_write_blocks = OwnBlocks<std::uint8_t>();
+const std::array<std::uint8_t, kBlockBytes> kZeroBlock{};
+std::array<std::uint8_t, kBlockBytes> g_lost_writes;
+
+const std::uint8_t* ReadAt(std::uint32_t at) {
+  return g_read_blocks[at / kBlockBytes] + at % kBlockBytes;
+}
+
+std::uint8_t* WriteAt(std::uint32_t at) {
+  return g_write_blocks[at / kBlockBytes] + at % kBlockBytes;
+}
+
+// How many bytes from `at` (at most count) lie in its block.
+std::size_t RunLength(std::uint32_t at, std::size_t count) {
+  return std::min<std::size_t>(count, kBlockBytes - at % kBlockBytes);
+}
+
 std::uint32_t g_heap_start = 0;
 std::uint32_t g_heap_end = 0;
 std::map<std::uint32_t, std::uint32_t> g_free;  // linear start -> bytes
@@ -47,6 +81,8 @@ void ResetMemory(const MachineConfig& config) {
   static bool first_boot = true;
   if (!first_boot) g_memory.fill(0);
   first_boot = false;
+  g_read_blocks = OwnBlocks<const std::uint8_t>();
+  g_write_blocks = OwnBlocks<std::uint8_t>();
   PokeByte(kDefaultHandler, kIret);
   for (int vector = 0; vector < 256; ++vector)
     SetVector(static_cast<std::uint8_t>(vector), kDefaultHandler);
@@ -60,38 +96,45 @@ void ResetMemory(const MachineConfig& config) {
   if (g_heap_end > g_heap_start) g_free[g_heap_start] = g_heap_end - g_heap_start;
 }
 
+void SetFrameWindow(int window, std::uint8_t* bytes) {
+  if (window < 0 || window >= kFrameWindows) return;
+  const std::uint32_t block = kFirstFrameBlock + static_cast<std::uint32_t>(window);
+  g_read_blocks[block] = bytes ? bytes : kZeroBlock.data();
+  g_write_blocks[block] = bytes ? bytes : g_lost_writes.data();
+}
+
 std::uint8_t* MemoryBase() {
   return g_memory.data();
 }
 
 std::uint8_t PeekByte(FarPtr p) {
-  return g_memory[Linear(p)];
+  return *ReadAt(Linear(p));
 }
 
 void PokeByte(FarPtr p, std::uint8_t value) {
-  g_memory[Linear(p)] = value;
+  *WriteAt(Linear(p)) = value;
 }
 
 std::uint16_t PeekWord(FarPtr p) {
   const std::uint32_t at = Linear(p);
-  return static_cast<std::uint16_t>(g_memory[at] | (g_memory[(at + 1) & kMask] << 8));
+  return static_cast<std::uint16_t>(*ReadAt(at) | (*ReadAt((at + 1) & kMask) << 8));
 }
 
 void PokeWord(FarPtr p, std::uint16_t value) {
   const std::uint32_t at = Linear(p);
-  g_memory[at] = static_cast<std::uint8_t>(value);
-  g_memory[(at + 1) & kMask] = static_cast<std::uint8_t>(value >> 8);
+  *WriteAt(at) = static_cast<std::uint8_t>(value);
+  *WriteAt((at + 1) & kMask) = static_cast<std::uint8_t>(value >> 8);
 }
 
 void CopyToMemory(FarPtr destination, const void* source, std::size_t count) {
   const auto* from = static_cast<const std::uint8_t*>(source);
   std::uint32_t at = Linear(destination);
   while (count > 0) {
-    const std::size_t run = std::min<std::size_t>(count, kAddressSpaceBytes - at);
-    std::memcpy(g_memory.data() + at, from, run);
+    const std::size_t run = RunLength(at, count);
+    std::memcpy(WriteAt(at), from, run);
     from += run;
     count -= run;
-    at = 0;
+    at = static_cast<std::uint32_t>((at + run) & kMask);
   }
 }
 
@@ -99,11 +142,11 @@ void CopyFromMemory(void* destination, FarPtr source, std::size_t count) {
   auto* to = static_cast<std::uint8_t*>(destination);
   std::uint32_t at = Linear(source);
   while (count > 0) {
-    const std::size_t run = std::min<std::size_t>(count, kAddressSpaceBytes - at);
-    std::memcpy(to, g_memory.data() + at, run);
+    const std::size_t run = RunLength(at, count);
+    std::memcpy(to, ReadAt(at), run);
     to += run;
     count -= run;
-    at = 0;
+    at = static_cast<std::uint32_t>((at + run) & kMask);
   }
 }
 

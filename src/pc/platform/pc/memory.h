@@ -32,7 +32,16 @@ constexpr std::uint32_t Linear(FarPtr p) {
   return ((static_cast<std::uint32_t>(p.segment) << 4) + p.offset) & (kAddressSpaceBytes - 1);
 }
 
-// Direct access to the address space (kAddressSpaceBytes bytes).
+// The EMS page frame at kEmsFrameSegment: four windows of 16 KB, each showing the bytes of
+// the expanded memory page the manager maps there. Booting makes them plain memory, as on a PC
+// without a manager; the manager then points each one at a page, or at nothing (null: the
+// window reads 00 bytes and writes to it are lost). The bytes stay owned by the manager.
+inline constexpr std::uint32_t kFrameWindowBytes = 16384;
+inline constexpr int kFrameWindows = 4;
+void SetFrameWindow(int window, std::uint8_t* bytes);
+
+// Direct access to the address space (kAddressSpaceBytes bytes), except the page frame, which
+// is reached only through the functions below.
 std::uint8_t* MemoryBase();
 std::uint8_t PeekByte(FarPtr p);
 void PokeByte(FarPtr p, std::uint8_t value);

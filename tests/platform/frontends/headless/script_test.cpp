@@ -92,6 +92,8 @@ TEST(Script, FaultyLinesAreReportedWithTheirNumber) {
       {R"("\n")", 1, "unknown escape"},
       {"\"\t\"", 1, "control character"},
       {"\"€\"", 1, "code page 437"},
+      {"\"\xE0\x83\xA9\"", 1, "not UTF-8"},  // an overlong e acute
+      {"\"a\xFF\"", 1, "not UTF-8"},
       {"\n\nmouse 1", 3, "column and a row"},
       {"mouse 0 1", 1, "column must be a number from 1 to 80"},
       {"mouse 81 1", 1, "column"},

@@ -187,7 +187,10 @@ class LineReader {
   void Text(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-      const char32_t c = cp437::DecodeUtf8(utf8, pos);
+      const cp437::Utf8Sequence sequence = cp437::ReadUtf8(utf8.substr(pos));
+      pos += sequence.length;
+      if (!sequence.valid) throw LineFault{"text that is not UTF-8"};
+      const char32_t c = sequence.character;
       if (c < 0x20 || c == 0x7F) throw LineFault{"control character in text: use a key name"};
       const int code = cp437::FromUnicode(c);
       if (code < 0) throw LineFault{"character not in code page 437 in text"};

@@ -411,15 +411,11 @@ InputDecoder::Step InputDecoder::ParseText(std::string_view s, bool final) const
   if (!options_.utf8) {
     c = static_cast<std::uint8_t>(s[0]);
   } else {
-    const auto lead = static_cast<std::uint8_t>(s[0]);
-    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1 || lead >= 0xF8) return {1, std::nullopt};  // stray continuation byte
-    for (std::size_t k = 1; k < length; ++k) {
-      if (k >= s.size()) return final ? Step{s.size(), std::nullopt} : Step{};
-      if ((static_cast<std::uint8_t>(s[k]) & 0xC0) != 0x80) return {k, std::nullopt};
-    }
-    std::size_t pos = 0;
-    c = cp437::DecodeUtf8(s.substr(0, length), pos);
+    const cp437::Utf8Sequence sequence = cp437::ReadUtf8(s);
+    if (sequence.truncated && !final) return {};    // the rest of the character is coming
+    if (!sequence.valid) return {1, std::nullopt};  // a byte that is no UTF-8 is dropped
+    length = sequence.length;
+    c = sequence.character;
   }
   const int code = c >= 0x80 ? cp437::FromUnicode(c) : -1;
   if (code < 0x80) return {length, std::nullopt};
