@@ -55,16 +55,22 @@ class ShortText {
   constexpr const std::uint8_t* Data() const { return bytes_.data(); }
   constexpr std::uint8_t* Data() { return bytes_.data(); }
 
-  constexpr std::uint8_t operator[](int index) const {
-    return bytes_[static_cast<std::size_t>(index)];
-  }
-  constexpr std::uint8_t& operator[](int index) { return bytes_[static_cast<std::size_t>(index)]; }
-
-  // The character at a 1-based position, 0 outside the text.
-  constexpr std::uint8_t At(int position) const {
+  // Two ways to reach a character. Positions count from 1, as everywhere in this class (Sub,
+  // Find, Delete, Insert): AtPosition gives 0 outside the text. Indexes count from 0, as in the
+  // byte array: AtIndex is unchecked, for loops over 0..Length() - 1.
+  constexpr std::uint8_t AtPosition(int position) const {
     return position >= 1 && position <= length_ ? bytes_[static_cast<std::size_t>(position - 1)]
                                                 : 0;
   }
+  constexpr std::uint8_t AtIndex(int index) const {
+    return bytes_[static_cast<std::size_t>(index)];
+  }
+  constexpr std::uint8_t& AtIndex(int index) { return bytes_[static_cast<std::size_t>(index)]; }
+
+  // Older spellings of the two above, on their way out: At is AtPosition, [] is AtIndex.
+  constexpr std::uint8_t At(int position) const { return AtPosition(position); }
+  constexpr std::uint8_t operator[](int index) const { return AtIndex(index); }
+  constexpr std::uint8_t& operator[](int index) { return AtIndex(index); }
 
   // Sets the length (clamped to 0..255); bytes uncovered at the end are zero.
   constexpr void SetLength(int n) {
