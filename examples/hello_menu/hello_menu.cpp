@@ -177,7 +177,7 @@ void RunMainMenu() {
 }  // namespace
 
 int RunHelloMenu() {
-  StartToolkit("1.0"_t, "HELLO"_t, /*noMouse=*/false, /*checkManual=*/false);
+  StartToolkit("1.0"_t, "HELLO"_t, /*no_mouse=*/false, /*check_manual=*/false);
   StartMemory();
   RunMainMenu();
   StopToolkit();
