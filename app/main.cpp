@@ -21,12 +21,6 @@ namespace {
 constexpr int kUsageExitCode = 2;
 constexpr int kOutputErrorExitCode = 1;
 
-// The manual and the program's other files sit in the app folder: the program is taken to be
-// there.
-std::string ProgramHostPath() {
-  return std::string(TALMOR_APP_DIR) + "/TALMOR.EXE";
-}
-
 bool ReadFile(const std::string& path, std::string& text) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return false;
@@ -105,6 +99,5 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  cl->machine.program_host_path = ProgramHostPath();
   return cl->headless ? RunHeadless(*cl) : RunInTerminal(*cl);
 }

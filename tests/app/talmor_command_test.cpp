@@ -31,11 +31,12 @@ class TalmorCommand : public ::testing::Test {
 
   // Runs the binary with the arguments (already quoted for the shell); the standard output goes
   // to a file, or to the device given.
-  Outcome Talmor(const std::string& arguments, const std::string& output_device = "") {
+  Outcome Talmor(const std::string& arguments, const std::string& output_device = "",
+                 const std::string& binary = TALMOR_BINARY) {
     const fs::path out = output_device.empty() ? dir_ / "out" : fs::path(output_device);
     const fs::path err = dir_ / "err";
-    const std::string command = std::string("'") + TALMOR_BINARY + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const std::string command = "'" + binary + "' " + arguments + " >'" + out.string() + "' 2>'" +
+                                err.string() + "' </dev/null";
     const int status = std::system(command.c_str());
     Outcome o;
     o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -156,6 +157,43 @@ TEST_F(TalmorCommand, OutputThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(o.exit_code, 1) << keys;
     EXPECT_NE(o.err.find("cannot write the standard output"), std::string::npos) << o.err;
   }
+}
+
+// The system screen's line of the program's directory, from a run with the given arguments.
+std::string ProgramDirectoryLine(const std::vector<std::string>& lines) {
+  return lines.size() > 6 ? lines[6] : std::string();
+}
+
+TEST_F(TalmorCommand, TheSystemScreenShowsWhereTheRunningBinaryIs) {
+  // A copy of the binary in a directory of short names (so that its DOS form is plain), run
+  // where the whole host is drive C:, then with a drive C: that leaves it out.
+  const fs::path copy_dir =
+      fs::canonical(fs::temp_directory_path()) / ("tc" + std::to_string(getpid() % 1000000));
+  fs::create_directories(copy_dir);
+  const fs::path copy = copy_dir / "talmor";
+  fs::copy_file(TALMOR_BINARY, copy, fs::copy_options::overwrite_existing);
+  std::string dos = "C:\\";
+  for (const fs::path& part : copy_dir.relative_path()) {
+    ASSERT_LE(part.string().size(), 8u) << "a temporary directory of short names: " << copy_dir;
+    for (const char c : part.string()) dos += static_cast<char>(std::toupper(c));
+    dos += "\\";
+  }
+  const std::string label = "  Répertoire du programme     : ";
+  const struct {
+    std::string binary, arguments, expected;
+  } cases[] = {
+      {TALMOR_BINARY, "--drive C=" + fs::path(TALMOR_BINARY).parent_path().string(), "C:\\"},
+      {copy.string(), "", dos},
+      {copy.string(), "--drive C=" + dir_.string(), "Y:\\"},  // a drive of its own
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Talmor("--headless --keys Enter " + c.arguments, "", c.binary);
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_EQ(ProgramDirectoryLine(o.lines).substr(0, label.size() + c.expected.size() + 1),
+              label + c.expected + " ")
+        << c.binary << " " << c.arguments;
+  }
+  fs::remove_all(copy_dir);
 }
 
 TEST_F(TalmorCommand, GoodOptionsAreAccepted) {

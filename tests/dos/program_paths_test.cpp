@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dos/confined_drives.h"
+#include "platform/frontends/headless/harness.h"
 
 namespace talmor {
 namespace {
@@ -41,6 +44,30 @@ TEST_F(ProgramPathsTest, RootAndOverlayBesideTheProgramOrNowhere) {
   Boot();
   InitProgramPaths();
   EXPECT_EQ(OverlayDirectory, "C:\\BIN\\"_t);  // beside the program comes first
+}
+
+TEST(ProgramPathsOfARun, AreThoseOfTheRunningExecutable) {
+  // A headless run of the test program itself, with one drive over its directory and one
+  // leaving it out (the program then sits on a drive of its own, below the system drive Z:).
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const struct {
+    std::string drive_c;
+    const char* expected;
+  } cases[] = {
+      {self.parent_path().string(), "C:\\"},
+      {std::filesystem::temp_directory_path().string(), "Y:\\"},
+  };
+  for (const auto& c : cases) {
+    headless::RunOptions options;
+    options.drives = std::vector<pc::DriveConfig>{{'C', c.drive_c, true, ""}};
+    ShortText directory;
+    headless::RunProgram(options, [&] {
+      InitProgramPaths();
+      directory = ProgramDirectory;
+      return 0;
+    });
+    EXPECT_EQ(directory.ToUtf8(), c.expected) << c.drive_c;
+  }
 }
 
 }  // namespace

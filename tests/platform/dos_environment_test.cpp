@@ -77,27 +77,5 @@ TEST_F(DosTest, WithoutInheritanceOnlyTheConfigurationCounts) {
   EXPECT_EQ(DosEnvironment()[0].first, "COMSPEC");
 }
 
-TEST_F(DosTest, TheProgramPathIsItsDosForm) {
-  WriteHostFile("c/bin/talmor", "");
-  struct Case {
-    std::string host;
-    const char* dos;
-  };
-  const Case cases[] = {
-      {Host("c/bin/talmor"), "C:\\BIN\\TALMOR"},
-      {Host("c/bin/talmor.exe"), "C:\\BIN\\TALMOR.EXE"},
-      {Host("outside/talmor"), "C:\\SUB\\TALMOR.EXE"},
-      {"", "C:\\SUB\\TALMOR.EXE"},
-  };
-  MakeDir("c/sub");
-  for (const Case& c : cases) {
-    BootDos([&](MachineConfig& config) {
-      config.program_host_path = c.host;
-      config.drives[0].current_directory = "SUB";
-    });
-    EXPECT_EQ(DosProgramPath().ToUtf8(), c.dos) << c.host;
-  }
-}
-
 }  // namespace
 }  // namespace talmor::testing

@@ -12,6 +12,7 @@
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
+#include "platform/pc/running_program.h"
 
 namespace talmor::pc {
 
@@ -23,6 +24,7 @@ std::vector<std::string> g_read_only_paths;        // resolved host paths
 std::vector<std::string> g_write_protected_paths;  // resolved host paths
 char g_system_drive = 0;
 char g_scratch_drive = 0;
+char g_program_drive = 0;
 
 // The longest current directory DOS keeps: 64 characters after "C:\".
 constexpr int kMaxCurrentDirectory = 64;
@@ -127,6 +129,24 @@ void AddScratchDrive() {
   }
 }
 
+// The program's directory as a drive of its own when no drive holds it (see dos_drives.h).
+void AddProgramDrive(const MachineConfig& config) {
+  const std::string directory = RealPath(ProgramHostDirectory(config));
+  ShortText dos_path;
+  if (directory.empty() || HostPathToDos(directory, dos_path)) return;
+  for (char letter = 'Z'; letter > 'A'; --letter) {
+    if (FindDrive(letter) != nullptr) continue;
+    DosDrive program;
+    program.letter = letter;
+    program.root = directory;
+    program.jail = directory;
+    program.write_protected = true;
+    g_program_drive = letter;
+    AddDrive(std::move(program));
+    return;
+  }
+}
+
 }  // namespace
 
 DosDrive* FindDrive(char letter) {
@@ -196,7 +216,9 @@ DosDiskSpace DosGetDiskSpace(std::uint8_t drive) {
   std::uint64_t total = 0, free = 0;
   if (statvfs(found->root.c_str(), &vfs) == 0) {
     total = static_cast<std::uint64_t>(vfs.f_blocks) * vfs.f_frsize;
-    free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    // Nothing can be written on a write-protected drive: no free space, so no temporary file
+    // goes there.
+    if (!found->write_protected) free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   }
   space.bytes_per_sector = 512;
   space.sectors_per_cluster = 1;
@@ -268,6 +290,10 @@ char ScratchDriveLetter() {
   return g_scratch_drive;
 }
 
+char ProgramDriveLetter() {
+  return g_program_drive;
+}
+
 void ResetDrives(const MachineConfig& config) {
   g_drives.clear();
   g_read_only_paths = ResolvedList(config.read_only_host_paths);
@@ -329,6 +355,8 @@ void ResetDrives(const MachineConfig& config) {
 
   g_scratch_drive = 0;
   if (config.drives.empty() && config.scratch_drive) AddScratchDrive();
+  g_program_drive = 0;
+  AddProgramDrive(config);
 
   g_current_drive = 'C';
   const char wanted = static_cast<char>(DosUpper(static_cast<std::uint8_t>(config.current_drive)));

@@ -8,6 +8,11 @@
 // substituted drives leave free; a configured drive Z: keeps its letter. It has no host
 // directory.
 //
+// The program drive: when no drive holds the directory of the running program (a configured
+// drive leaves it out, or its DOS path would be too long), that directory becomes a drive of its
+// own on the highest letter left free, confined and write-protected, so that the program still
+// has a DOS path and finds the files that go with it, and nothing there can be changed.
+//
 // Permissions, as DOS shows a host file:
 // - Read-only (attribute 01h): the host file has no write permission bit at all (mode & 0222 is
 //   0: the user made it read-only), or the configuration lists it in read_only_host_paths. DOS
@@ -42,6 +47,9 @@ struct DosDrive {
   bool system = false;  // the system drive: no host directory (root and jail are empty)
   // The scratch drive of the default layout: host paths under it keep their C: form.
   bool scratch = false;
+  // A drive whose files are read and never written, as on a write-protected disk (the program
+  // drive).
+  bool write_protected = false;
 };
 
 // Drive numbers as DOS counts them in most calls: 0 = the current drive, 1 = A, 2 = B ...
@@ -96,6 +104,8 @@ bool HostRefusesWriting(const std::string& host_path);
 char SystemDriveLetter();
 // The scratch drive of the default layout, 0 when there is none.
 char ScratchDriveLetter();
+// The program drive, 0 when there is none.
+char ProgramDriveLetter();
 
 // Kernel: builds the drive table from the configuration.
 void ResetDrives(const MachineConfig& config);

@@ -8,6 +8,7 @@
 
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
+#include "platform/pc/running_program.h"
 
 namespace talmor::pc {
 
@@ -57,24 +58,16 @@ std::string DosSearchPath(const std::string& host_path) {
   return dos;
 }
 
-ShortText ProgramPath(const std::string& host_path) {
-  ShortText path;
-  if (!host_path.empty() && HostPathToDos(host_path, path)) return path;
-  // A program file that is not there (yet): its directory's DOS path and its name.
-  const std::size_t slash = host_path.rfind('/');
-  ShortText name;
-  if (slash != std::string::npos &&
-      HostPathToDos(slash == 0 ? "/" : host_path.substr(0, slash), path) &&
-      CutToShortName(ShortText::FromUtf8(host_path.substr(slash + 1)), false, name)) {
-    if (path[path.Length() - 1] != '\\') path.Append('\\');
-    return path + DosUpper(name);
-  }
-  path = ShortText();
-  path.Append(static_cast<std::uint8_t>(CurrentDriveLetter())).Append(':').Append('\\');
-  ShortText current;
-  DosGetCurrentDirectory(0, current);
-  if (!current.Empty()) path.Append(current).Append('\\');
-  return path + ShortText::FromBytes("TALMOR.EXE");
+// The program's directory on its drive (the program drive when no other holds it) and its DOS
+// name; the bare name when no drive letter is left for it, empty without a program path.
+ShortText ProgramPath(const MachineConfig& config) {
+  const std::string host_path = ProgramHostPath(config);
+  if (host_path.empty()) return ShortText();
+  const ShortText name = DosProgramName(host_path.substr(host_path.rfind('/') + 1));
+  ShortText directory;
+  if (!HostPathToDos(ProgramHostDirectory(config), directory)) return name;
+  if (directory[directory.Length() - 1] != '\\') directory.Append('\\');
+  return directory + name;
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ void ResetEnvironment(const MachineConfig& config) {
     Set("PATH", path);
   }
   for (const auto& [name, value] : config.environment) Set(Upper(ToDos(name)), ToDos(value));
-  g_program_path = ProgramPath(config.program_host_path);
+  g_program_path = ProgramPath(config);
 }
 
 }  // namespace talmor::pc

@@ -24,8 +24,9 @@ const std::vector<EnvironmentVariable>& DosEnvironment();
 // characters are cut). False when it is not set.
 bool DosGetEnvironmentVariable(const ShortText& name, ShortText& value);
 
-// The DOS path of the running program (MachineConfig::program_host_path on its drive; without
-// one, TALMOR.EXE in the current directory).
+// The DOS path of the running program: its host directory on its drive (dos_drives.h) and its
+// DOS name (running_program.h), such as C:\BUILD\TALMOR.EXE; empty when the host does not tell
+// which file runs.
 ShortText DosProgramPath();
 
 // The file name of the built-in command interpreter.

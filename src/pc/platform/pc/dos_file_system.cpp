@@ -35,8 +35,8 @@ DosError ResolveExisting(const ShortText& path, ResolvedPath& resolved) {
 DosError DosDeleteFile(const ShortText& path) {
   ResolvedPath resolved;
   if (const DosError error = ResolveExisting(path, resolved)) return error;
-  if (resolved.directory || resolved.system_drive || HostPathReadOnly(resolved.host_path) ||
-      HostRefusesWriting(resolved.host_path))
+  if (resolved.directory || resolved.system_drive || resolved.write_protected ||
+      HostPathReadOnly(resolved.host_path) || HostRefusesWriting(resolved.host_path))
     return kDosAccessDenied;
   if (unlink(resolved.host_path.c_str()) != 0)
     return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
@@ -63,7 +63,7 @@ DosError DosSetAttributes(const ShortText& path, std::uint16_t attributes) {
   ResolvedPath resolved;
   if (const DosError error = ResolveExisting(path, resolved)) return error;
   if ((attributes & (kAttributeVolume | kAttributeDirectory)) != 0) return kDosAccessDenied;
-  if (resolved.system_drive) return kDosAccessDenied;
+  if (resolved.system_drive || resolved.write_protected) return kDosAccessDenied;
   if (resolved.directory) return kDosOk;
   struct stat st {};
   if (stat(resolved.host_path.c_str(), &st) != 0) return kDosFileNotFound;
@@ -81,7 +81,7 @@ DosError DosMakeDirectory(const ShortText& path) {
     return error == kDosFileNotFound ? kDosPathNotFound : error;
   if (resolved.forbidden || resolved.exists) return kDosAccessDenied;
   if (!resolved.parent_exists) return kDosPathNotFound;
-  if (resolved.system_drive) return kDosAccessDenied;
+  if (resolved.system_drive || resolved.write_protected) return kDosAccessDenied;
   if (mkdir(resolved.host_path.c_str(), 0777) != 0) return kDosAccessDenied;
   return kDosOk;
 }
@@ -92,7 +92,8 @@ DosError DosRemoveDirectory(const ShortText& path) {
     return error == kDosFileNotFound ? kDosPathNotFound : error;
   if (resolved.forbidden) return kDosAccessDenied;
   if (!resolved.exists) return kDosPathNotFound;
-  if (!resolved.directory || resolved.IsRoot() || resolved.system_drive) return kDosAccessDenied;
+  if (!resolved.directory || resolved.IsRoot() || resolved.system_drive || resolved.write_protected)
+    return kDosAccessDenied;
   // The current directory of its drive (or one of its parents) may not go.
   const DosDrive* drive = FindDrive(resolved.drive);
   if (drive->current.size() >= resolved.short_names.size() &&

@@ -96,7 +96,8 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
   // See the permissions in dos_drives.h: read-only refuses every access but 0; a file the host
   // does not let us write opens for reading with access 0 or 2.
   if (access != kOpenRead && HostPathReadOnly(resolved.host_path)) return kDosAccessDenied;
-  bool writable = access != kOpenRead && !HostRefusesWriting(resolved.host_path);
+  bool writable =
+      access != kOpenRead && !resolved.write_protected && !HostRefusesWriting(resolved.host_path);
   if (access == kOpenWrite && !writable) return kDosAccessDenied;
   if (FreeHandle() < 0) return kDosTooManyOpenFiles;
   const int flags = !writable ? O_RDONLY : access == kOpenWrite ? O_WRONLY : O_RDWR;
@@ -115,7 +116,7 @@ DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std:
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
     return HasWildcards(path) ? kDosPathNotFound : error;
   if (const DosError error = CheckFilePath(resolved)) return error;
-  if (resolved.system_drive) return kDosAccessDenied;  // a write-protected disk
+  if (resolved.system_drive || resolved.write_protected) return kDosAccessDenied;
   if (resolved.exists &&
       (HostPathReadOnly(resolved.host_path) || HostRefusesWriting(resolved.host_path)))
     return kDosAccessDenied;

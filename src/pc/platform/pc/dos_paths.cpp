@@ -116,6 +116,7 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
   resolved.true_long_prefix = drive->subst_long_path;
   resolved.host_path = drive->root;
   resolved.system_drive = drive->system;
+  resolved.write_protected = drive->write_protected;
   resolved.exists = true;
   resolved.directory = true;
   resolved.parent_exists = true;

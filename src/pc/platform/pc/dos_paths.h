@@ -34,6 +34,7 @@ struct ResolvedPath {
   // drive, which has no host directory (a host call with it fails: nothing there reaches the host).
   std::string host_path;
   bool system_drive = false;        // the path lies on the system drive (dos_system_drive.h)
+  bool write_protected = false;     // ... or on another drive nothing may be written on
   bool exists = false;              // the whole path names an existing file or directory
   bool directory = false;           // ... and it is a directory (or the root)
   bool parent_exists = false;       // every component but the last names an existing directory
