@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
+
+#include "platform/frontends/headless/quoted_input.h"
 
 namespace talmor {
 
@@ -17,11 +20,19 @@ const char* const kUsage =
     "  --no-mouse            no mouse driver\n"
     "  --mono                a monochrome adapter (Hercules)\n"
     "  --ems-pages N         pages of expanded memory (0: no manager)\n"
-    "  --drive L=DIR         DOS drive L is the host directory DIR, confined to it (repeatable)\n"
+    "  --drive L=DIR         DOS drive L is the host directory DIR, confined to it (once for\n"
+    "                        each letter)\n"
     "  --clock YYYY-MM-DDTHH:MM:SS   where the clock starts\n"
-    "  --help                this text\n";
+    "  --help                this text\n"
+    "Each option is given at most once.\n";
 
 namespace {
+
+using headless::QuotedInput;
+
+std::string QuotedPath(const std::string& path) {
+  return QuotedInput(path, headless::kQuotedPathCharacters);
+}
 
 bool ParseInt(const std::string& s, int low, int high, int& out) {
   if (s.empty() || s.size() > 9) return false;
@@ -56,21 +67,31 @@ std::optional<pc::DateTime> ParseClock(const std::string& s) {
 
 bool ParseDrive(const std::string& s, pc::MachineConfig& machine, std::string& error) {
   if (s.size() < 3 || s[1] != '=' || !std::isalpha(static_cast<unsigned char>(s[0]))) {
-    error = "--drive needs LETTER=DIRECTORY, such as C=/tmp/work, not '" + s + "'";
+    error = "--drive needs LETTER=DIRECTORY, such as C=/tmp/work, not " + QuotedInput(s);
     return false;
   }
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-  const std::string directory = s.substr(2);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(directory, ec)) {
-    error = "--drive " + std::string(1, letter) + ": '" + directory + "' is not a directory";
-    return false;
-  }
+  const std::string drive_name = "--drive " + std::string(1, letter);
   for (const pc::DriveConfig& d : machine.drives) {
     if (d.letter == letter) {
-      error = "--drive " + std::string(1, letter) + " is given twice";
+      error = drive_name + " is given twice";
       return false;
     }
+  }
+  const std::string directory = s.substr(2);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(directory, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    error = drive_name + ": " + QuotedPath(directory) + " is not found";
+    return false;
+  }
+  if (ec) {
+    error = drive_name + ": " + QuotedPath(directory) + " cannot be read: " + ec.message();
+    return false;
+  }
+  if (status.type() != std::filesystem::file_type::directory) {
+    error = drive_name + ": " + QuotedPath(directory) + " is not a directory";
+    return false;
   }
   pc::DriveConfig drive;
   drive.letter = letter;
@@ -86,6 +107,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
                                             std::string& error) {
   CommandLine cl;
   bool dump_given = false;
+  // Every option but --drive (once for each letter) is given at most once: a second value would
+  // otherwise replace the first unnoticed.
+  std::set<std::string> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string option = arguments[i];
     std::optional<std::string> inline_value;
@@ -106,6 +130,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       error = option + " takes no value";
       return false;
     };
+    const std::string canonical = option == "-h" ? "--help" : option;
+    static const std::set<std::string> kOnce = {"--help", "--headless",  "--no-mouse",
+                                                "--mono", "--script",    "--keys",
+                                                "--dump", "--ems-pages", "--clock"};
+    if (kOnce.contains(canonical) && !given.insert(canonical).second) {
+      error = canonical + " is given twice";
+      return std::nullopt;
+    }
 
     if (option == "--help" || option == "-h") {
       if (!flag()) return std::nullopt;
@@ -137,7 +169,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       } else if (*v == "both") {
         cl.dump = headless::DumpMode::kBoth;
       } else {
-        error = "--dump takes text, attr or both, not '" + *v + "'";
+        error = "--dump takes text, attr or both, not " + QuotedInput(*v);
         return std::nullopt;
       }
       dump_given = true;
@@ -145,7 +177,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       const std::optional<std::string> v = value();
       if (!v) return std::nullopt;
       if (!ParseInt(*v, 0, 2048, cl.machine.ems_pages)) {
-        error = "--ems-pages takes a number from 0 to 2048, not '" + *v + "'";
+        error = "--ems-pages takes a number from 0 to 2048, not " + QuotedInput(*v);
         return std::nullopt;
       }
     } else if (option == "--drive") {
@@ -156,12 +188,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       if (!v) return std::nullopt;
       cl.machine.clock_start = ParseClock(*v);
       if (!cl.machine.clock_start) {
-        error =
-            "--clock takes a date and time as YYYY-MM-DDTHH:MM:SS (1980..2099), not '" + *v + "'";
+        error = "--clock takes a date and time as YYYY-MM-DDTHH:MM:SS (1980..2099), not " +
+                QuotedInput(*v);
         return std::nullopt;
       }
     } else {
-      error = "unknown option '" + arguments[i] + "'";
+      error = "unknown option " + QuotedInput(arguments[i]);
       return std::nullopt;
     }
   }

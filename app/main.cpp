@@ -3,12 +3,19 @@
 // No C++ streams here: with them the C++ library would set up its standard streams and every
 // locale facet, and carry their code, in the terminal's runs too, which more than doubles the
 // program's resident code. Files and the standard output go through stdio.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "platform/frontends/headless/harness.h"
+#include "platform/frontends/headless/quoted_input.h"
 #include "program.h"
 #if TALMOR_HAS_TERMINAL
 #include "platform/frontends/terminal/terminal_run.h"
@@ -20,34 +27,66 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 constexpr int kOutputErrorExitCode = 1;
+constexpr int kOutOfMemoryExitCode = 1;
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Reads the script file, at most headless::kMaxScriptBytes of it; false with the reason when it
+// cannot.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+  const std::string name = headless::QuotedInput(path, headless::kQuotedPathCharacters);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    error = errno == ENOENT ? "the script " + name + " is not found"
+                            : "cannot read the script " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "the script " + name + " is a directory";
+    return false;
+  }
   std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return false;
+  if (in == nullptr) {
+    error = "cannot read the script " + name + ": " + std::strerror(errno);
+    return false;
+  }
   text.clear();
   char buffer[4096];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(in) != 0;
+  // One byte past the bound tells a script that is too long (/dev/zero never ends).
+  while (text.size() <= headless::kMaxScriptBytes &&
+         (got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    text.append(buffer, got);
+  const int read_error = std::ferror(in) != 0 ? errno : 0;
   (void)std::fclose(in);  // read only: nothing is lost if closing fails
-  return !failed;
+  if (read_error != 0) {
+    error = "cannot read the script " + name + ": " + std::strerror(read_error);
+    return false;
+  }
+  if (text.size() > headless::kMaxScriptBytes) {
+    error = "the script " + name + " is longer than " + std::to_string(headless::kMaxScriptBytes) +
+            " bytes";
+    return false;
+  }
+  return true;
 }
 
 // Runs the program on the script, printing the dumps on the standard output.
 int RunHeadless(const CommandLine& cl) {
   headless::RunOptions options;
-  std::string source = "--keys";
+  // Each script error starts with the program and the script it is in.
+  std::string source = "talmor: --keys";
   if (cl.script_file) {
-    source = *cl.script_file;
-    if (!ReadFile(*cl.script_file, options.script)) {
-      std::fprintf(stderr, "talmor: cannot read the script '%s'\n", cl.script_file->c_str());
+    source = "talmor: " + headless::QuotedInput(*cl.script_file, headless::kQuotedPathCharacters);
+    std::string error;
+    if (!ReadScript(*cl.script_file, options.script, error)) {
+      std::fprintf(stderr, "talmor: %s\n", error.c_str());
       return kUsageExitCode;
     }
   } else if (cl.keys) {
     options.script = *cl.keys;
   }
   options.dump = cl.dump;
-  options.echo = stdout;
+  options.echo = stdout;  // each dump is printed as it comes, and nothing of it is kept
+  options.keep_dumps = false;
   options.clock = std::nullopt;  // the command line's --clock, or the host's time
   options.machine = cl.machine;
 
@@ -56,8 +95,10 @@ int RunHeadless(const CommandLine& cl) {
   // of those writes or of this one shows in ferror.
   (void)std::fwrite(result.standard_output.data(), 1, result.standard_output.size(), stdout);
   const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  if (!result.script_errors.empty()) {
-    std::fputs(headless::FormatErrors(result.script_errors, source).c_str(), stderr);
+  if (result.script_faulty_lines > 0) {
+    std::fputs(
+        headless::FormatErrors(result.script_errors, result.script_faulty_lines, source).c_str(),
+        stderr);
     return kUsageExitCode;
   }
   if (!written) {
@@ -82,15 +123,9 @@ int RunInTerminal(const CommandLine& cl) {
 #endif
 }
 
-}  // namespace
-
-}  // namespace talmor
-
-int main(int argc, char** argv) {
-  using namespace talmor;
+int Main(const std::vector<std::string>& arguments) {
   std::string error;
-  std::optional<CommandLine> cl =
-      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
   if (!cl) {
     std::fprintf(stderr, "talmor: %s\n%s", error.c_str(), kUsage);
     return kUsageExitCode;
@@ -100,4 +135,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   return cl->headless ? RunHeadless(*cl) : RunInTerminal(*cl);
+}
+
+}  // namespace
+
+}  // namespace talmor
+
+int main(int argc, char** argv) {
+  // Memory running out anywhere ends the run with a message, not an abort; the terminal is given
+  // back on the way out.
+  try {
+    return talmor::Main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("talmor: out of memory; run stopped\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "talmor: run stopped: %s\n", e.what());
+  }
+  return talmor::kOutOfMemoryExitCode;
 }

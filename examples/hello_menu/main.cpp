@@ -4,7 +4,9 @@
 //   ./build/hello_menu
 //   ./build/hello_menu --headless 'Down Enter'
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "hello_menu.h"
@@ -22,17 +24,18 @@ int RunHeadless(const std::string& script) {
   options.clock = std::nullopt;  // the host's time, as in the terminal
   const talmor::headless::RunResult run =
       talmor::headless::RunProgram(options, hello::RunHelloMenu);
-  if (!run.script_errors.empty()) {
-    std::fputs(talmor::headless::FormatErrors(run.script_errors, "--headless").c_str(), stderr);
+  if (run.script_faulty_lines > 0) {
+    std::fputs(
+        talmor::headless::FormatErrors(run.script_errors, run.script_faulty_lines, "--headless")
+            .c_str(),
+        stderr);
     return talmor::headless::kScriptErrorExitCode;
   }
   std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText);
   return run.exit_code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--headless") return RunHeadless(argv[2]);
   if (argc != 1) {
     std::fputs("usage: hello_menu [--headless SCRIPT]\n", stderr);
@@ -45,4 +48,18 @@ int main(int argc, char** argv) {
   std::fputs("hello_menu: built without the terminal front end; use --headless SCRIPT\n", stderr);
   return 2;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory running out ends the run with a message rather than an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("hello_menu: out of memory; run stopped\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hello_menu: run stopped: %s\n", e.what());
+  }
+  return 1;
 }

@@ -133,13 +133,17 @@ TEST_F(TalmorCommand, BadOptionsAreExplained) {
       {"--headless --ems-pages", "--ems-pages needs a value"},
       {"--headless --clock 2026-02-30T00:00:00", "--clock takes"},
       {"--headless --clock 2026-01-01", "--clock takes"},
-      {"--headless --drive C=" + (dir_ / "missing").string(), "is not a directory"},
+      {"--headless --drive C=" + (dir_ / "missing").string(), "missing' is not found"},
+      {"--headless --drive C=" + Write("file", "x"), "file' is not a directory"},
       {"--headless --drive C", "LETTER=DIRECTORY"},
       {"--headless --drive C=" + dir_.string() + " --drive c=" + dir_.string(), "given twice"},
       {"--keys Enter", "go with --headless"},
       {"--headless --keys Enter --script x", "give the script once"},
       {"--headless --mono=yes", "takes no value"},
-      {"--headless --script " + (dir_ / "missing.txt").string(), "cannot read the script"},
+      {"--headless --script " + (dir_ / "missing.txt").string(), "missing.txt' is not found"},
+      {"--headless --script " + dir_.string(), "' is a directory"},
+      {"--headless --script " + Write("long.txt", std::string(70000, 'x')),
+       "line 1: the line is longer than 65536 bytes (70000 bytes)"},
   };
   for (const auto& c : cases) {
     const Outcome o = Talmor(c.arguments);
@@ -147,6 +151,85 @@ TEST_F(TalmorCommand, BadOptionsAreExplained) {
     EXPECT_NE(o.err.find(c.message), std::string::npos) << c.arguments << " -> " << o.err;
     EXPECT_EQ(o.out, "") << c.arguments;
   }
+}
+
+TEST_F(TalmorCommand, EveryOptionIsGivenOnce) {
+  const std::string drive = "--drive C=" + dir_.string();
+  const struct {
+    std::string arguments;
+    const char* message;
+  } cases[] = {
+      {"--headless --headless", "--headless is given twice"},
+      {"--headless --no-mouse --no-mouse", "--no-mouse is given twice"},
+      {"--headless --mono --mono", "--mono is given twice"},
+      {"--headless --ems-pages 1 --ems-pages=2", "--ems-pages is given twice"},
+      {"--headless --dump text --dump attr", "--dump is given twice"},
+      {"--headless --clock 2024-01-01T00:00:00 --clock 2025-01-01T00:00:00",
+       "--clock is given twice"},
+      {"--headless --keys Enter --keys Esc", "--keys is given twice"},
+      {"--headless --script a --script b", "--script is given twice"},
+      {"--help -h", "--help is given twice"},
+      {"--headless " + drive + " " + drive, "--drive C is given twice"},
+      {"--headless " + drive + " --drive c=" + dir_.string(), "--drive C is given twice"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Talmor(c.arguments);
+    EXPECT_EQ(o.exit_code, 2) << c.arguments;
+    EXPECT_NE(o.err.find("talmor: " + std::string(c.message) + "\n"), std::string::npos)
+        << c.arguments << " -> " << o.err;
+    EXPECT_EQ(o.out, "") << c.arguments;
+  }
+  // Different letters are different drives.
+  const std::string other = "--drive D=" + dir_.string();
+  EXPECT_EQ(Talmor("--headless --keys '' " + drive + " " + other).exit_code, 0);
+}
+
+TEST_F(TalmorCommand, BadInputIsShownEscapedAndCut) {
+  // ESC ] 0 ; ... BEL sets the terminal's title, ESC [ 3 1 m its colour; neither may reach the
+  // terminal. The arguments are in single quotes for the shell.
+  const std::string title = "\x1B]0;pwned\x07";
+  const std::string shown = "\\x1B]0;pwned\\x07";
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--headless --script '" + Write("t.txt", "Enter\n" + title + "\n") + "'",
+       "line 2: unknown key name '" + shown + "'"},
+      {"--headless --keys 'wait \x1B[31m'", "not '\\x1B[31m'"},
+      {"--headless --drive 'C=/nowhere/" + title + "'", "'/nowhere/" + shown + "' is not found"},
+      {"--headless --drive '" + title + "'",
+       "LETTER=DIRECTORY, such as C=/tmp/work, not '" + shown},
+      {"--headless --dump '" + title + "'", "not '" + shown + "'"},
+      {"--headless --ems-pages '\xFF\xFE'", "not '\\xFF\\xFE'"},
+      {"--headless --clock '" + title + "'", "not '" + shown + "'"},
+      {"'--" + title + "'", "unknown option '--" + shown + "'"},
+      {"--headless --script '" + (dir_ / title).string() + "'", shown + "' is not found"},
+      {"--headless --keys '" + std::string(5000, 'k') + "'",
+       "unknown key name '" + std::string(40, 'k') + "...' (5000 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Talmor(c.arguments);
+    EXPECT_EQ(o.exit_code, 2) << c.message;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << c.message << " -> " << o.err;
+    for (const char control : o.err)
+      ASSERT_FALSE(static_cast<unsigned char>(control) < 0x20 && control != '\n')
+          << c.message << ": control byte in " << o.err;
+    EXPECT_LT(o.err.size(), 2000u) << c.message;
+  }
+}
+
+TEST_F(TalmorCommand, OnlyTheFirstFaultyLinesAreShown) {
+  std::string script;
+  for (int i = 1; i <= 1000; ++i) script += "Bad" + std::to_string(i) + "\n";
+  const std::string path = Write("bad.txt", script);
+  const Outcome o = Talmor("--headless --script '" + path + "'");
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.err, "talmor: '" + path + "': line 1: unknown key name 'Bad1'\n" + "talmor: '" +
+                       path + "': line 2: unknown key name 'Bad2'\n" + "talmor: '" + path +
+                       "': line 3: unknown key name 'Bad3'\n" + "talmor: '" + path +
+                       "': line 4: unknown key name 'Bad4'\n" + "talmor: '" + path +
+                       "': line 5: unknown key name 'Bad5'\n" + "talmor: '" + path +
+                       "': ... and 995 more faulty lines\n");
 }
 
 TEST_F(TalmorCommand, OutputThatCannotBeWrittenIsAnError) {

@@ -112,6 +112,33 @@ TEST(HeadlessFrontEnd, ScriptDumpsShowTheScreenAtTheirPoint) {
   }
 }
 
+TEST(HeadlessFrontEnd, DumpsGoToTheEchoAndAreKeptOnlyWhenAsked) {
+  for (const bool keep : {true, false}) {
+    std::FILE* echo = std::tmpfile();
+    ASSERT_NE(echo, nullptr);
+    RunOptions options = Dumping("\"a\" dump \"b\" dump \"c\"", DumpMode::kText);
+    options.echo = echo;
+    options.keep_dumps = keep;
+    const RunResult run = RunProgram(options, [] {
+      for (int row = 0;; ++row) {
+        pc::WriteCell(0, row % 25, static_cast<std::uint8_t>('0' + row % 10), 0x07);
+        pc::Registers r;
+        r.ax = 0x0000;
+        pc::Interrupt(0x16, r);
+      }
+      return 0;
+    });
+    std::string echoed;
+    std::rewind(echo);
+    for (int c = 0; (c = std::fgetc(echo)) != EOF;) echoed += static_cast<char>(c);
+    std::fclose(echo);
+    EXPECT_EQ(echoed.size(), 3u * 25 * 81) << keep;  // two dumps and the final screen
+    EXPECT_EQ(run.output, keep ? echoed : "") << keep;
+    EXPECT_EQ(run.dumps.size(), keep ? 3u : 0u) << keep;
+    EXPECT_EQ(run.final_screen.Char(4, 1), '3') << keep;  // four rows written by then
+  }
+}
+
 TEST(HeadlessFrontEnd, DumpFormats) {
   const auto draw = [] {
     pc::WriteCell(0, 0, 1, 0x1F);     // ☺

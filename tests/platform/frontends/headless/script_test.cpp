@@ -126,5 +126,67 @@ TEST(Script, EveryFaultyLineIsReported) {
             "keys.txt: line 4: mouse column must be a number from 1 to 80, not '99'\n");
 }
 
+TEST(Script, InputInMessagesIsEscapedAndCut) {
+  const struct {
+    std::string script;
+    const char* message;
+  } cases[] = {
+      {"\x1B]0;pwned\x07", "unknown key name '\\x1B]0;pwned\\x07'"},
+      {"wait \x1B[2J", "not '\\x1B[2J'"},
+      {"mouse \x9B 1", "not '\\x9B'"},
+      {"ab\"\x1B", "a quote must start an item: 'ab\"\\x1B'"},
+      {std::string(1000, 'k'),
+       "unknown key name 'kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...' (1000 bytes)"},
+      {"\x1B", "unknown key name '\\x1B'"},  // no "type it in quotes" for a control
+  };
+  for (const auto& c : cases) {
+    const Script s = ParseScript(c.script);
+    ASSERT_EQ(s.errors.size(), 1u) << c.message;
+    EXPECT_EQ(s.errors[0].message.find('\x1B'), std::string::npos) << s.errors[0].message;
+    EXPECT_NE(s.errors[0].message.find(c.message), std::string::npos) << s.errors[0].message;
+  }
+}
+
+TEST(Script, OnlyTheFirstFaultyLinesAreKept) {
+  std::string text = "Enter\n";
+  for (int i = 0; i < 12; ++i) text += "Bad" + std::to_string(i) + "\n";
+  const Script s = ParseScript(text);
+  EXPECT_EQ(s.faulty_lines, 12u);
+  ASSERT_EQ(s.errors.size(), kErrorsKept);
+  EXPECT_FALSE(s.Ok());
+  EXPECT_EQ(FormatErrors(s.errors, s.faulty_lines, "s.txt"),
+            "s.txt: line 2: unknown key name 'Bad0'\n"
+            "s.txt: line 3: unknown key name 'Bad1'\n"
+            "s.txt: line 4: unknown key name 'Bad2'\n"
+            "s.txt: line 5: unknown key name 'Bad3'\n"
+            "s.txt: line 6: unknown key name 'Bad4'\n"
+            "s.txt: ... and 7 more faulty lines\n");
+  const Script six = ParseScript("Aa\nBb\nCc\nDd\nEe\nFf\n");
+  EXPECT_EQ(FormatErrors(six.errors, six.faulty_lines, "k"),
+            "k: line 1: unknown key name 'Aa'\nk: line 2: unknown key name 'Bb'\n"
+            "k: line 3: unknown key name 'Cc'\nk: line 4: unknown key name 'Dd'\n"
+            "k: line 5: unknown key name 'Ee'\nk: ... and 1 more faulty line\n");
+}
+
+TEST(Script, LinesAndScriptsAreBounded) {
+  // A line at the bound is read (as one long comment); one byte more is a fault of that line.
+  const std::string longest = "Enter #" + std::string(kMaxScriptLineBytes - 7, 'c');
+  const Script at = ParseScript(longest + "\nEsc");
+  EXPECT_TRUE(at.Ok());
+  EXPECT_EQ(at.events.size(), 2u);
+  const Script past = ParseScript("Esc\n" + longest + "c\nEsc");
+  ASSERT_EQ(past.errors.size(), 1u);
+  EXPECT_EQ(past.errors[0].line, 2);
+  EXPECT_EQ(past.errors[0].message, "the line is longer than 65536 bytes (65537 bytes)");
+
+  const std::string huge(kMaxScriptBytes + 1, '\n');
+  const Script whole = ParseScript(huge);
+  ASSERT_EQ(whole.errors.size(), 1u);
+  EXPECT_TRUE(whole.events.empty());
+  EXPECT_EQ(FormatErrors(whole.errors, whole.faulty_lines, "big.txt"),
+            "big.txt: the script is longer than 16777216 bytes (16777217 bytes)\n");
+  EXPECT_TRUE(ParseScript(std::string(kMaxScriptBytes, '\n')).Ok());
+}
+
 }  // namespace
 }  // namespace talmor::headless

@@ -59,11 +59,13 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
   if (!script.Ok()) {
     result.exit_code = kScriptErrorExitCode;
     result.script_errors = std::move(script.errors);
+    result.script_faulty_lines = script.faulty_lines;
     return result;
   }
 
-  auto front_end = std::make_unique<HeadlessFrontEnd>(std::move(script.events), options.dump,
-                                                      options.echo, options.stall_limits);
+  auto front_end =
+      std::make_unique<HeadlessFrontEnd>(std::move(script.events), options.dump, options.echo,
+                                         options.stall_limits, options.keep_dumps);
   HeadlessFrontEnd& fe = *front_end;
   pc::Boot(MachineFor(options), fe);
   g_front_end = std::move(front_end);  // the previous run's front end is no longer referenced

@@ -33,6 +33,9 @@ struct RunOptions {
   std::string script;               // see script.h; empty: the run ends at the first poll
   DumpMode dump = DumpMode::kNone;  // how dumps are printed into RunResult::output
   std::FILE* echo = nullptr;        // dumps also go here as they happen
+  // Every dump kept in RunResult::output and ::dumps. A long run that only prints its dumps
+  // (to `echo`) turns this off, so that its memory does not grow with them.
+  bool keep_dumps = true;
   // Shortcuts for the common settings; each, when set, wins over the same setting in `machine`.
   std::optional<bool> mouse;                           // a mouse driver answers
   std::optional<bool> mono;                            // Hercules (adapter 7) rather than VGA
@@ -47,11 +50,12 @@ struct RunOptions {
 
 struct RunResult {
   int exit_code = 0;
-  std::vector<ScriptError> script_errors;  // when the script did not parse (exit code 2)
+  std::vector<ScriptError> script_errors;  // when the script did not parse (exit code 2): the first
+  std::size_t script_faulty_lines = 0;     // faulty lines, and how many there are in all
   bool script_used_up = false;  // the run ended at a poll for input after the script's last event
   bool stalled = false;         // stopped by the stall limits (kStalledExitCode)
-  std::string output;           // every dump as printed, in order
-  std::vector<CapturedScreen> dumps;  // the screen of every dump, the final one included
+  std::string output;           // every dump as printed, in order (with keep_dumps)
+  std::vector<CapturedScreen> dumps;  // the screen of every dump, the final one included (same)
   CapturedScreen final_screen;        // the screen when the run ended (dump mode or not)
   std::uint64_t machine_ms = 0;       // machine time at the end
   std::uint64_t bells = 0;

@@ -9,8 +9,12 @@
 namespace talmor::headless {
 
 HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::FILE* echo,
-                                   StallLimits limits)
-    : events_(std::move(events)), mode_(mode), echo_(echo), limits_(limits) {}
+                                   StallLimits limits, bool keep_dumps)
+    : events_(std::move(events)),
+      mode_(mode),
+      echo_(echo),
+      limits_(limits),
+      keep_dumps_(keep_dumps) {}
 
 void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> deadline_ms) {
   if (kind == pc::IdleKind::kWait) {
@@ -62,10 +66,13 @@ void HeadlessFrontEnd::Deliver(const ScriptEvent& event) {
 }
 
 void HeadlessFrontEnd::DumpNow() {
-  dumps_.push_back(CapturedScreen::Now());
+  const CapturedScreen screen = CapturedScreen::Now();
   last_dump_ms_ = now_ms_;
-  const std::string text = dumps_.back().Dump(mode_);
-  output_ += text;
+  const std::string text = screen.Dump(mode_);
+  if (keep_dumps_) {
+    dumps_.push_back(screen);
+    output_ += text;
+  }
   if (echo_ && !text.empty()) {
     // A failed write leaves its mark in ferror(echo_), which the owner of the stream looks at.
     (void)std::fwrite(text.data(), 1, text.size(), echo_);

@@ -34,10 +34,11 @@ struct StallLimits {
 
 class HeadlessFrontEnd : public pc::FrontEnd {
  public:
-  // Dumps are printed in `mode` into Output(), and also written to `echo` when it is given (as
-  // they happen, for a long run watched from outside).
+  // Dumps are printed in `mode` and written to `echo` when it is given, as they happen. With
+  // `keep_dumps` each dump is also kept, as a screen in Dumps() and printed in Output(), for a
+  // test to look at afterwards; without it nothing grows with the number of dumps.
   HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::FILE* echo = nullptr,
-                   StallLimits limits = {});
+                   StallLimits limits = {}, bool keep_dumps = true);
 
   std::uint64_t NowMs() override { return now_ms_; }
   void Idle(pc::IdleKind kind, std::optional<std::uint64_t> deadline_ms) override;
@@ -67,6 +68,7 @@ class HeadlessFrontEnd : public pc::FrontEnd {
   DumpMode mode_;
   std::FILE* echo_;
   StallLimits limits_;
+  bool keep_dumps_;
 
   std::uint64_t now_ms_ = 0;
   // The mouse as the user holds it: the driver's reset position (cell 41, 13) until moved.

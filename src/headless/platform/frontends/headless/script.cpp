@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "platform/frontends/headless/quoted_input.h"
 #include "platform/pc/mouse_input.h"
 
 namespace talmor::headless {
@@ -154,8 +155,8 @@ class LineReader {
       const std::string_view arg = Argument("wait needs a number of seconds");
       const std::optional<std::uint64_t> ms = ParseSeconds(arg);
       if (!ms) {
-        throw LineFault{"wait needs a number of seconds from 0 to 1000000, not '" +
-                        std::string(arg) + "'"};
+        throw LineFault{"wait needs a number of seconds from 0 to 1000000, not " +
+                        QuotedInput(arg)};
       }
       ScriptEvent e = Event(ScriptEvent::Kind::kWait);
       e.wait_ms = *ms;
@@ -165,23 +166,20 @@ class LineReader {
     } else if (const std::optional<pc::PcKey> key = pc::KeyByName(t.text)) {
       Key(*key);
     } else if (t.text.find('"') != std::string::npos) {
-      throw LineFault{"a quote must start an item: '" + t.text + "'"};
-    } else if (cp437::FromUnicode(FirstCharacter(t.text)) >= 0 && IsOneCharacter(t.text)) {
-      throw LineFault{"unknown key name '" + t.text + "' (type text in quotes: \"" + t.text +
-                      "\")"};
+      throw LineFault{"a quote must start an item: " + QuotedInput(t.text)};
+    } else if (IsOneTypableCharacter(t.text)) {
+      throw LineFault{"unknown key name " + QuotedInput(t.text) + " (type text in quotes: \"" +
+                      t.text + "\")"};
     } else {
-      throw LineFault{"unknown key name '" + t.text + "'"};
+      throw LineFault{"unknown key name " + QuotedInput(t.text)};
     }
   }
 
-  static char32_t FirstCharacter(std::string_view s) {
+  // One printable character of code page 437, which the user may have meant as text.
+  static bool IsOneTypableCharacter(std::string_view s) {
     std::size_t pos = 0;
-    return cp437::DecodeUtf8(s, pos);
-  }
-  static bool IsOneCharacter(std::string_view s) {
-    std::size_t pos = 0;
-    cp437::DecodeUtf8(s, pos);
-    return pos == s.size();
+    const char32_t c = cp437::DecodeUtf8(s, pos);
+    return pos == s.size() && c >= 0x20 && c != 0x7F && c != 0xFFFD && cp437::FromUnicode(c) >= 0;
   }
 
   void Text(std::string_view utf8) {
@@ -208,8 +206,8 @@ class LineReader {
     const std::optional<int> n = ParseNumber(arg);
     if (!n || *n < low || *n > high) {
       throw LineFault{std::string("mouse ") + what + " must be a number from " +
-                      std::to_string(low) + " to " + std::to_string(high) + ", not '" +
-                      std::string(arg) + "'"};
+                      std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                      QuotedInput(arg)};
     }
     return *n;
   }
@@ -242,6 +240,14 @@ class LineReader {
 
 Script ParseScript(std::string_view text) {
   Script script;
+  const auto fault = [&](int line, std::string message) {
+    if (++script.faulty_lines <= kErrorsKept) script.errors.push_back({line, std::move(message)});
+  };
+  if (text.size() > kMaxScriptBytes) {
+    fault(0, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes (" +
+                 std::to_string(text.size()) + " bytes)");
+    return script;
+  }
   std::uint16_t held = 0;
   int line_number = 0;
   std::size_t start = 0;
@@ -249,26 +255,44 @@ Script ParseScript(std::string_view text) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view line = text.substr(start, end - start);
     ++line_number;
+    start = end + 1;
+    if (line.size() > kMaxScriptLineBytes) {
+      fault(line_number, "the line is longer than " + std::to_string(kMaxScriptLineBytes) +
+                             " bytes (" + std::to_string(line.size()) + " bytes)");
+      continue;
+    }
     std::vector<ScriptEvent> events;
     std::uint16_t held_after = held;
     try {
       LineReader(line_number, held_after, events).Read(SplitLine(line));
       script.events.insert(script.events.end(), events.begin(), events.end());
       held = held_after;
-    } catch (const LineFault& fault) {
-      script.errors.push_back({line_number, fault.message});
+    } catch (const LineFault& line_fault) {
+      fault(line_number, line_fault.message);
     }
-    start = end + 1;
   }
   return script;
 }
 
-std::string FormatErrors(const std::vector<ScriptError>& errors, std::string_view source_name) {
+std::string FormatErrors(const std::vector<ScriptError>& errors, std::size_t faulty_lines,
+                         std::string_view source_name) {
+  const std::string source(source_name);
   std::string out;
   for (const ScriptError& e : errors) {
-    out += std::string(source_name) + ": line " + std::to_string(e.line) + ": " + e.message + "\n";
+    out += source + ": ";
+    if (e.line > 0) out += "line " + std::to_string(e.line) + ": ";
+    out += e.message + "\n";
+  }
+  if (faulty_lines > errors.size()) {
+    const std::size_t more = faulty_lines - errors.size();
+    out += source + ": ... and " + std::to_string(more) + " more faulty line" +
+           (more == 1 ? "" : "s") + "\n";
   }
   return out;
+}
+
+std::string FormatErrors(const std::vector<ScriptError>& errors, std::string_view source_name) {
+  return FormatErrors(errors, errors.size(), source_name);
 }
 
 }  // namespace talmor::headless

@@ -13,6 +13,7 @@
 // Key names and words are not case-sensitive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,20 +35,33 @@ struct ScriptEvent {
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 
+// The longest script and the longest line of a script: far beyond what a person writes, and a
+// bound on what a run holds in memory.
+inline constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+// The faulty lines a script keeps and reports; the others are only counted.
+inline constexpr std::size_t kErrorsKept = 5;
+
 struct ScriptError {
-  int line = 0;
-  std::string message;
+  int line = 0;         // 0: the script as a whole
+  std::string message;  // input quoted in it is escaped and cut (quoted_input.h)
 };
 
 struct Script {
   std::vector<ScriptEvent> events;
-  std::vector<ScriptError> errors;  // one per faulty line; nothing is run when there is any
-  bool Ok() const { return errors.empty(); }
+  // The first kErrorsKept faulty lines; nothing is run when there is any.
+  std::vector<ScriptError> errors;
+  std::size_t faulty_lines = 0;  // all of them
+  bool Ok() const { return faulty_lines == 0; }
 };
 
 Script ParseScript(std::string_view text);
 
-// "line 3: unknown key name 'Entr'", one error per line of text, for messages to the user.
+// "keys.txt: line 3: unknown key name 'Entr'", one error per line of text, then
+// "keys.txt: ... and 4 more faulty lines" when `faulty_lines` is more than the errors given.
+// The source name is printed as it is: the caller passes it quoted when it comes from the user.
+std::string FormatErrors(const std::vector<ScriptError>& errors, std::size_t faulty_lines,
+                         std::string_view source_name);
 std::string FormatErrors(const std::vector<ScriptError>& errors, std::string_view source_name);
 
 }  // namespace talmor::headless
