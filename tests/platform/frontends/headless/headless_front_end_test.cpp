@@ -131,7 +131,7 @@ TEST(HeadlessFrontEnd, DumpsGoToTheEchoAndAreKeptOnlyWhenAsked) {
     std::string echoed;
     std::rewind(echo);
     for (int c = 0; (c = std::fgetc(echo)) != EOF;) echoed += static_cast<char>(c);
-    std::fclose(echo);
+    (void)std::fclose(echo);
     EXPECT_EQ(echoed.size(), 3u * 25 * 81) << keep;  // two dumps and the final screen
     EXPECT_EQ(run.output, keep ? echoed : "") << keep;
     EXPECT_EQ(run.dumps.size(), keep ? 3u : 0u) << keep;

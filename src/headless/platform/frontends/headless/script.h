@@ -37,8 +37,8 @@ struct ScriptEvent {
 
 // The longest script and the longest line of a script: far beyond what a person writes, and a
 // bound on what a run holds in memory.
-inline constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
-inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} * 1024 * 1024;
+inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} * 1024;
 // The faulty lines a script keeps and reports; the others are only counted.
 inline constexpr std::size_t kErrorsKept = 5;
 
