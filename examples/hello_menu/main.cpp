@@ -22,7 +22,7 @@ int RunHeadless(const std::string& script) {
   talmor::headless::RunOptions options;
   options.script = script;
   options.clock = std::nullopt;  // the host's time, as in the terminal
-  options.keep_dumps = false;     // only the last screen is printed
+  options.keep_dumps = false;    // only the last screen is printed
   const talmor::headless::RunResult run =
       talmor::headless::RunProgram(options, hello::RunHelloMenu);
   if (run.script_faulty_lines > 0) {
