@@ -168,6 +168,23 @@ TEST(Script, OnlyTheFirstFaultyLinesAreKept) {
             "k: line 5: unknown key name 'Ee'\nk: ... and 1 more faulty line\n");
 }
 
+TEST(Script, TheReaderGivesTheEventsOfTheWholeParse) {
+  for (const char* text : {"", "\n\n", "Enter", "press L\n\nmouse 3 4 # held\nrelease dump\n",
+                           "click R \"ab\"\n# only a comment\ndump dump\nwait 0.5", "dump\n"}) {
+    std::vector<ScriptEvent> read;
+    ScriptReader reader(text);
+    while (const ScriptEvent* e = reader.Peek()) {
+      read.push_back(*e);
+      reader.Pop();
+    }
+    reader.Pop();  // past the end: stays there
+    EXPECT_EQ(reader.Peek(), nullptr);
+    EXPECT_EQ(Describe(read), Describe(ParseScript(text).events)) << text;
+    EXPECT_EQ(read, ParseScript(text).events) << text;
+    EXPECT_TRUE(ParseScript(text, false).events.empty());
+  }
+}
+
 TEST(Script, LinesAndScriptsAreBounded) {
   // A line at the bound is read (as one long comment); one byte more is a fault of that line.
   const std::string longest = "Enter #" + std::string(kMaxScriptLineBytes - 7, 'c');

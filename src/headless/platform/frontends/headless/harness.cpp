@@ -55,7 +55,8 @@ pc::MachineConfig MachineFor(const RunOptions& options) {
 
 RunResult RunProgram(const RunOptions& options, const std::function<int()>& program) {
   RunResult result;
-  Script script = ParseScript(options.script);
+  // The script is checked whole before anything runs; the run then reads it a line at a time.
+  Script script = ParseScript(options.script, false);
   if (!script.Ok()) {
     result.exit_code = kScriptErrorExitCode;
     result.script_errors = std::move(script.errors);
@@ -64,7 +65,7 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
   }
 
   auto front_end =
-      std::make_unique<HeadlessFrontEnd>(std::move(script.events), options.dump, options.echo,
+      std::make_unique<HeadlessFrontEnd>(ScriptReader(options.script), options.dump, options.echo,
                                          options.stall_limits, options.keep_dumps);
   HeadlessFrontEnd& fe = *front_end;
   pc::Boot(MachineFor(options), fe);

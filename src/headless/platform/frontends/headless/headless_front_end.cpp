@@ -8,9 +8,9 @@
 
 namespace talmor::headless {
 
-HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::FILE* echo,
+HeadlessFrontEnd::HeadlessFrontEnd(ScriptReader script, DumpMode mode, std::FILE* echo,
                                    StallLimits limits, bool keep_dumps)
-    : events_(std::move(events)),
+    : script_(std::move(script)),
       mode_(mode),
       echo_(echo),
       limits_(limits),
@@ -29,16 +29,19 @@ void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> dead
 
   waits_since_poll_ = 0;
   last_poll_ms_ = now_ms_;
-  while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::kDump) {
-    ++next_;
+  const ScriptEvent* next = nullptr;
+  while ((next = script_.Peek()) != nullptr && next->kind == ScriptEvent::Kind::kDump) {
+    script_.Pop();
     DumpNow();
     dumped_since_event_ = true;
   }
-  if (next_ == events_.size()) {
+  if (next == nullptr) {
     script_used_up_ = true;
     Stop(0);
   }
-  Deliver(events_[next_++]);
+  const ScriptEvent event = *next;
+  script_.Pop();
+  Deliver(event);
   dumped_since_event_ = false;
 }
 

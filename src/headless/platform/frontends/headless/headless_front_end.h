@@ -37,7 +37,7 @@ class HeadlessFrontEnd : public pc::FrontEnd {
   // Dumps are printed in `mode` and written to `echo` when it is given, as they happen. With
   // `keep_dumps` each dump is also kept, as a screen in Dumps() and printed in Output(), for a
   // test to look at afterwards; without it nothing grows with the number of dumps.
-  HeadlessFrontEnd(std::vector<ScriptEvent> events, DumpMode mode, std::FILE* echo = nullptr,
+  HeadlessFrontEnd(ScriptReader script, DumpMode mode, std::FILE* echo = nullptr,
                    StallLimits limits = {}, bool keep_dumps = true);
 
   std::uint64_t NowMs() override { return now_ms_; }
@@ -63,8 +63,7 @@ class HeadlessFrontEnd : public pc::FrontEnd {
   void DumpNow();
   [[noreturn]] void Stop(int exit_code);
 
-  std::vector<ScriptEvent> events_;
-  std::size_t next_ = 0;
+  ScriptReader script_;
   DumpMode mode_;
   std::FILE* echo_;
   StallLimits limits_;

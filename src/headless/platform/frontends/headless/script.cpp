@@ -236,9 +236,37 @@ class LineReader {
   std::size_t index_ = 0;
 };
 
+// The line of the script that starts at `start`, and where the next one starts.
+std::string_view NextLine(std::string_view text, std::size_t& start) {
+  const std::size_t end = std::min(text.find('\n', start), text.size());
+  const std::string_view line = text.substr(start, end - start);
+  start = end + 1;
+  return line;
+}
+
+// Appends one line's events; the fault's message when the line is faulty (nothing appended, the
+// buttons held unchanged).
+std::optional<std::string> ReadLine(std::string_view line, int line_number, std::uint16_t& held,
+                                    std::vector<ScriptEvent>& out) {
+  if (line.size() > kMaxScriptLineBytes) {
+    return "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes (" +
+           std::to_string(line.size()) + " bytes)";
+  }
+  std::vector<ScriptEvent> events;
+  std::uint16_t held_after = held;
+  try {
+    LineReader(line_number, held_after, events).Read(SplitLine(line));
+  } catch (const LineFault& fault) {
+    return fault.message;
+  }
+  out.insert(out.end(), events.begin(), events.end());
+  held = held_after;
+  return std::nullopt;
+}
+
 }  // namespace
 
-Script ParseScript(std::string_view text) {
+Script ParseScript(std::string_view text, bool keep_events) {
   Script script;
   const auto fault = [&](int line, std::string message) {
     if (++script.faulty_lines <= kErrorsKept) script.errors.push_back({line, std::move(message)});
@@ -250,28 +278,32 @@ Script ParseScript(std::string_view text) {
   }
   std::uint16_t held = 0;
   int line_number = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view line = text.substr(start, end - start);
-    ++line_number;
-    start = end + 1;
-    if (line.size() > kMaxScriptLineBytes) {
-      fault(line_number, "the line is longer than " + std::to_string(kMaxScriptLineBytes) +
-                             " bytes (" + std::to_string(line.size()) + " bytes)");
-      continue;
-    }
-    std::vector<ScriptEvent> events;
-    std::uint16_t held_after = held;
-    try {
-      LineReader(line_number, held_after, events).Read(SplitLine(line));
-      script.events.insert(script.events.end(), events.begin(), events.end());
-      held = held_after;
-    } catch (const LineFault& line_fault) {
-      fault(line_number, line_fault.message);
-    }
+  std::vector<ScriptEvent> dropped;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::string_view line = NextLine(text, start);
+    dropped.clear();
+    if (std::optional<std::string> message =
+            ReadLine(line, ++line_number, held, keep_events ? script.events : dropped))
+      fault(line_number, std::move(*message));
   }
   return script;
+}
+
+ScriptReader::ScriptReader(std::string text) : text_(std::move(text)) {}
+
+const ScriptEvent* ScriptReader::Peek() {
+  while (next_ == events_.size()) {
+    if (start_ > text_.size()) return nullptr;
+    events_.clear();
+    next_ = 0;
+    const std::string_view line = NextLine(text_, start_);
+    (void)ReadLine(line, ++line_, held_, events_);  // the script was parsed whole before
+  }
+  return &events_[next_];
+}
+
+void ScriptReader::Pop() {
+  if (Peek() != nullptr) ++next_;
 }
 
 std::string FormatErrors(const std::vector<ScriptError>& errors, std::size_t faulty_lines,

@@ -55,7 +55,28 @@ struct Script {
   bool Ok() const { return faulty_lines == 0; }
 };
 
-Script ParseScript(std::string_view text);
+// Every line's events, or only the faults when keep_events is false (a check before a run that
+// reads the events with a ScriptReader).
+Script ParseScript(std::string_view text, bool keep_events = true);
+
+// The events of a script that parses, read a line at a time as a run asks for them: a run holds
+// the script's text and one line's events, however many events the script has.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::string text);
+  // The next event, null when the script is used up.
+  const ScriptEvent* Peek();
+  // Moves past the next event.
+  void Pop();
+
+ private:
+  std::string text_;
+  std::size_t start_ = 0;  // where the next line starts
+  int line_ = 0;
+  std::uint16_t held_ = 0;           // the buttons held at the end of the line read
+  std::vector<ScriptEvent> events_;  // the line's events
+  std::size_t next_ = 0;
+};
 
 // "keys.txt: line 3: unknown key name 'Entr'", one error per line of text, then
 // "keys.txt: ... and 4 more faulty lines" when `faulty_lines` is more than the errors given.
