@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "dos/confined_drives.h"
@@ -50,12 +52,16 @@ TEST(ProgramPathsOfARun, AreThoseOfTheRunningExecutable) {
   // A headless run of the test program itself, with one drive over its directory and one
   // leaving it out (the program then sits on a drive of its own, below the system drive Z:).
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  // An empty directory of its own, which cannot hold the test program wherever it was built.
+  std::string elsewhere =
+      (std::filesystem::temp_directory_path() / "talmor-elsewhere-XXXXXX").string();
+  ASSERT_NE(mkdtemp(elsewhere.data()), nullptr);
   const struct {
     std::string drive_c;
     const char* expected;
   } cases[] = {
       {self.parent_path().string(), "C:\\"},
-      {std::filesystem::temp_directory_path().string(), "Y:\\"},
+      {elsewhere, "Y:\\"},
   };
   for (const auto& c : cases) {
     headless::RunOptions options;
@@ -68,6 +74,7 @@ TEST(ProgramPathsOfARun, AreThoseOfTheRunningExecutable) {
     });
     EXPECT_EQ(directory.ToUtf8(), c.expected) << c.drive_c;
   }
+  std::filesystem::remove(elsewhere);
 }
 
 }  // namespace
