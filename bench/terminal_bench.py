@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Terminal benchmarks of TALMOR, measured side by side with `dialog` in one run.
 
-  bench/terminal_bench.py BUILD_DIR
+  bench/terminal_bench.py BUILD_DIR [BASELINE_BUILD_DIR]
+
+With a baseline (or BASELINE=dir), that build's TALMOR is measured too, in the same runs, so
+that a change is seen against what it changed and against dialog at once. RUNS,
+MOVES_PER_RUN, IDLE_SECONDS and BENCH_PATH set the run's size and the search path.
 
 Each program runs on a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), started from
-the current directory with this process's environment, as a user starts it.
+the current directory with this process's environment and a user's default search path
+(BENCH_PATH), as a user starts it.
 
   start-up and moves  TALMOR's own main menu against dialog's menu of the same lines, one
             program after the other (TALMOR, dialog, TALMOR, dialog ...), RUNS runs each: the
@@ -48,6 +53,11 @@ MOVES = 200
 RUNS = int(os.environ.get("RUNS", "5"))
 MOVES_PER_RUN = int(os.environ.get("MOVES_PER_RUN", "40"))
 IDLE_SECONDS = int(os.environ.get("IDLE_SECONDS", "10"))
+# The search path both programs get: a user's default one on Debian, unless BENCH_PATH says
+# otherwise. TALMOR looks for its overlay file along it at start-up; the path of the shell that
+# runs the benchmark (with a tool manager's folders in front) would measure that shell instead.
+SEARCH_PATH = os.environ.get("BENCH_PATH",
+                             "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games")
 
 
 class PtyProgram:
@@ -56,7 +66,8 @@ class PtyProgram:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                              PATH=SEARCH_PATH)
             try:
                 os.execvp(argv[0], argv)
             finally:
@@ -119,12 +130,13 @@ class PtyProgram:
     def finish(self, quit_keys):
         """Sends each of quit_keys in a write of its own, waiting for the answer in between (a
         lone Esc is told from an Alt key by the pause after it)."""
-        for keys in quit_keys:
+        for keys in quit_keys[:-1]:
             self.send(keys)
-            if self.exited(1.0):
-                return
-        os.kill(self.pid, 9)
-        os.waitpid(self.pid, 0)
+            self.read_answer(QUIET, first_timeout=1.0)
+        self.send(quit_keys[-1])
+        if not self.exited(2.0):
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
 
 
 def median(values):
@@ -148,6 +160,7 @@ class Peer:
         self.name, self.argv, self.quit_keys = name, argv, quit_keys
         self.first_screen, self.peak, self.resident_first, self.peak_first = [], [], [], []
         self.latencies, self.sizes = [], []
+        self.calls = None
 
     def run(self):
         """One run: start-up, MOVES_PER_RUN moves, the peak memory at the end."""
@@ -265,13 +278,41 @@ def dialog_menu(title, items, height, width):
     return argv
 
 
-def row(label, ours, theirs, form="{:.2f}"):
-    print(f"  {label:<38}{form.format(ours):>10}{form.format(theirs):>10}"
-          f"{ratio(ours, theirs):>9.2f}")
+def table(peers, dialog):
+    """The figures of each TALMOR build and of dialog, with each build's ratio to dialog."""
+    names = "".join(f"{p.name:>12}" for p in peers + [dialog])
+    ratios = "".join(f"{'/ dialog':>10}" for _ in peers)
+    print(f"  {'':<38}{names}{ratios}")
+
+    def row(label, figures, form="{:.2f}"):
+        values = [figures(p) for p in peers + [dialog]]
+        print(f"  {label:<38}" + "".join(f"{form.format(v):>12}" for v in values)
+              + "".join(f"{ratio(v, values[-1]):>10.2f}" for v in values[:-1]))
+
+    row("first screen (ms)", lambda p: median(p.first_screen))
+    row("key to screen, median (ms)", lambda p: median(p.latencies))
+    row("key to screen, 90th percentile (ms)", lambda p: percentile(p.latencies, 0.9))
+    row("bytes a move", lambda p: median(p.sizes), "{:.0f}")
+    row("peak memory at the end, VmHWM (kB)", lambda p: median(p.peak), "{:.0f}")
+    row("resident after the first screen (kB)", lambda p: median(p.resident_first), "{:.0f}")
+    row("start-up transient above it (kB)",
+        lambda p: median([h - r for h, r in zip(p.peak_first, p.resident_first)]), "{:.0f}")
+    if all(p.calls for p in peers + [dialog]):
+        row("system calls before the first screen", lambda p: p.calls[0], "{:.0f}")
+        for p in peers + [dialog]:
+            print(f"    {p.name}: " + ", ".join(f"{n} {c}" for n, c in p.calls[1]))
+    else:
+        print("  system calls before the first screen: not counted (strace is not installed)")
+    for label, figures, form in (("first screen (ms)", lambda p: p.first_screen, "{:.1f}"),
+                                 ("peak memory (kB)", lambda p: p.peak, "{}")):
+        print(f"  {label}, each run: " + "; ".join(
+            f"{p.name} " + " ".join(form.format(v) for v in figures(p)) for p in peers + [dialog]))
 
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    # Another build of TALMOR (the one before a change) measured in the same run, when given.
+    baseline = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("BASELINE", "")
     menu = os.path.join(build, "bench_menu_move")
     talmor = os.path.join(build, "talmor")
     if not shutil.which("dialog"):
@@ -282,36 +323,20 @@ def main():
                               ["Système", "Informations", "Manuel", "Quitter"], 12, 40)
 
     # TALMOR's main menu against dialog's menu of the same lines.
-    ours, theirs = Peer("TALMOR", [talmor], talmor_quit), Peer("dialog", dialog_main, dialog_quit)
-    startup_and_moves([ours, theirs])
-    talmor_calls = syscalls_before_first_screen([talmor], talmor_quit)
-    dialog_calls = syscalls_before_first_screen(dialog_main, dialog_quit)
+    peers = [Peer("TALMOR", [talmor], talmor_quit)]
+    if baseline:
+        peers.append(Peer("baseline", [os.path.join(baseline, "talmor")], talmor_quit))
+    dialog = Peer("dialog", dialog_main, dialog_quit)
+    startup_and_moves(peers + [dialog])
+    for p in peers + [dialog]:
+        p.calls = syscalls_before_first_screen(p.argv, p.quit_keys)
 
     print(f"TALMOR's main menu against dialog's menu of the same lines: {RUNS} runs each, "
-          f"TALMOR and dialog in turn, {MOVES_PER_RUN} moves a run; medians")
-    print(f"  {'':<38}{'TALMOR':>10}{'dialog':>10}{'ratio':>9}")
-    row("first screen (ms)", median(ours.first_screen), median(theirs.first_screen))
-    row("key to screen, median (ms)", median(ours.latencies), median(theirs.latencies))
-    row("key to screen, 90th percentile (ms)", percentile(ours.latencies, 0.9),
-        percentile(theirs.latencies, 0.9))
-    row("bytes a move", median(ours.sizes), median(theirs.sizes), "{:.0f}")
-    row("peak memory at the end, VmHWM (kB)", median(ours.peak), median(theirs.peak), "{:.0f}")
-    row("resident after the first screen (kB)", median(ours.resident_first),
-        median(theirs.resident_first), "{:.0f}")
-    row("start-up transient above it (kB)",
-        median([p - r for p, r in zip(ours.peak_first, ours.resident_first)]),
-        median([p - r for p, r in zip(theirs.peak_first, theirs.resident_first)]), "{:.0f}")
-    if talmor_calls and dialog_calls:
-        row("system calls before the first screen", talmor_calls[0], dialog_calls[0], "{:.0f}")
-        for name, calls in (("TALMOR", talmor_calls), ("dialog", dialog_calls)):
-            print(f"    {name}: " + ", ".join(f"{n} {c}" for n, c in calls[1]))
-    else:
-        print("  system calls before the first screen: not counted (strace is not installed)")
-    print("  first screen (ms), each run: TALMOR "
-          + " ".join(f"{v:.1f}" for v in ours.first_screen) + "; dialog "
-          + " ".join(f"{v:.1f}" for v in theirs.first_screen))
-    print("  peak memory (kB), each run: TALMOR " + " ".join(map(str, ours.peak)) + "; dialog "
-          + " ".join(map(str, theirs.peak)))
+          f"one program after the other, {MOVES_PER_RUN} moves a run; medians")
+    print(f"  (PATH={SEARCH_PATH}, current directory {os.getcwd()}"
+          + (f"; baseline {baseline}" if baseline else "") + ")")
+    table(peers, dialog)
+    ours = peers[0]
 
     # Idle, then the benchmark menu's bytes against the minimum and against dialog.
     dialog_ten = dialog_menu("Choisir", ["Ouvrir un fichier", "Enregistrer", "Imprimer",
