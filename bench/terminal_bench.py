@@ -4,7 +4,7 @@
   bench/terminal_bench.py BUILD_DIR [BASELINE_BUILD_DIR]
 
 With a baseline (or BASELINE=dir), that build's TALMOR is measured too, in the same runs, so
-that a change is seen against what it changed and against dialog at once. RUNS,
+that a change is seen against what it changed and against dialog at once. RUNS, STARTS,
 MOVES_PER_RUN, IDLE_SECONDS and BENCH_PATH set the run's size and the search path.
 
 Each program runs on a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), started from
@@ -13,7 +13,8 @@ the current directory with this process's environment and a user's default searc
 
   start-up and moves  TALMOR's own main menu against dialog's menu of the same lines, one
             program after the other (TALMOR, dialog, TALMOR, dialog ...), RUNS runs each: the
-            time from the fork until the first screen has been written (its last byte), the
+            time from the fork until the first screen has been written (its last byte; over
+            STARTS start-ups, the runs' and more that end after the first screen), the
             time from a key written to the terminal until the redrawn screen has been written
             (MOVES_PER_RUN selection moves a run), the bytes a move takes, and the peak
             resident memory (VmHWM) read at the end of the run, after start-up and the moves;
@@ -52,6 +53,7 @@ FIRST_SCREEN_QUIET = 0.2  # the first screen, which some programs write in sever
 MOVES = 200
 RUNS = int(os.environ.get("RUNS", "5"))
 MOVES_PER_RUN = int(os.environ.get("MOVES_PER_RUN", "40"))
+STARTS = max(RUNS, int(os.environ.get("STARTS", "25")))  # first screens measured, runs included
 IDLE_SECONDS = int(os.environ.get("IDLE_SECONDS", "10"))
 # The search path both programs get: a user's default one on Debian, unless BENCH_PATH says
 # otherwise. TALMOR looks for its overlay file along it at start-up; the path of the shell that
@@ -178,10 +180,22 @@ class Peer:
         program.finish(self.quit_keys)
 
 
+    def start_only(self):
+        """A start-up alone, the program ended by a signal once its first screen is written."""
+        program = PtyProgram(self.argv)
+        self.first_screen.append(program.first_screen_ms())
+        os.kill(program.pid, 9)
+        os.waitpid(program.pid, 0)
+
+
 def startup_and_moves(peers):
     for _ in range(RUNS):
         for peer in peers:
             peer.run()
+    # Start-up times vary much more from one start to the next than moves do: more of them.
+    for _ in range(STARTS - RUNS):
+        for peer in peers:
+            peer.start_only()
 
 
 def syscalls_before_first_screen(argv, quit_keys):
@@ -194,9 +208,14 @@ def syscalls_before_first_screen(argv, quit_keys):
         program = PtyProgram(["strace", "-f", "-qq", "-o", trace] + argv)
         program.first_screen_ms()
         program.finish(quit_keys)
-        with open(trace, errors="replace") as f:
-            lines = [line for line in f if not line.startswith(("---", "+++"))
-                     and "resumed>" not in line]
+        try:
+            with open(trace, errors="replace") as f:
+                lines = [line for line in f if not line.startswith(("---", "+++"))
+                         and "resumed>" not in line]
+        except OSError:  # strace could not trace here (no ptrace in a container, say)
+            return None
+    if not lines:
+        return None
     calls = [re.match(r"(?:\[pid\s+\d+\]\s+|\d+\s+)?(\w+)\(", line) for line in lines]
     names = [c.group(1) if c else "?" for c in calls]
     first_read = next((i for i, (n, line) in enumerate(zip(names, lines))
@@ -289,7 +308,9 @@ def table(peers, dialog):
         print(f"  {label:<38}" + "".join(f"{form.format(v):>12}" for v in values)
               + "".join(f"{ratio(v, values[-1]):>10.2f}" for v in values[:-1]))
 
-    row("first screen (ms)", lambda p: median(p.first_screen))
+    row(f"first screen (ms), {STARTS} starts", lambda p: median(p.first_screen))
+    row("  first quartile", lambda p: percentile(p.first_screen, 0.25))
+    row("  third quartile", lambda p: percentile(p.first_screen, 0.75))
     row("key to screen, median (ms)", lambda p: median(p.latencies))
     row("key to screen, 90th percentile (ms)", lambda p: percentile(p.latencies, 0.9))
     row("bytes a move", lambda p: median(p.sizes), "{:.0f}")
@@ -302,11 +323,9 @@ def table(peers, dialog):
         for p in peers + [dialog]:
             print(f"    {p.name}: " + ", ".join(f"{n} {c}" for n, c in p.calls[1]))
     else:
-        print("  system calls before the first screen: not counted (strace is not installed)")
-    for label, figures, form in (("first screen (ms)", lambda p: p.first_screen, "{:.1f}"),
-                                 ("peak memory (kB)", lambda p: p.peak, "{}")):
-        print(f"  {label}, each run: " + "; ".join(
-            f"{p.name} " + " ".join(form.format(v) for v in figures(p)) for p in peers + [dialog]))
+        print("  system calls before the first screen: not counted (no strace, or it cannot trace)")
+    print("  peak memory (kB), each run: " + "; ".join(
+        f"{p.name} " + " ".join(map(str, p.peak)) for p in peers + [dialog]))
 
 
 def main():
