@@ -205,7 +205,7 @@ def syscalls_before_first_screen(argv, quit_keys):
         return None
     with tempfile.TemporaryDirectory() as work:
         trace = os.path.join(work, "trace")
-        program = PtyProgram(["strace", "-f", "-qq", "-o", trace] + argv)
+        program = PtyProgram([shutil.which("strace"), "-f", "-qq", "-o", trace] + argv)
         program.first_screen_ms()
         program.finish(quit_keys)
         try:
@@ -291,7 +291,8 @@ def minimum_bytes(before, after):
 
 
 def dialog_menu(title, items, height, width):
-    argv = ["dialog", "--menu", title, str(height), str(width), str(len(items))]
+    # Found along this process's search path: the programs run with BENCH_PATH.
+    argv = [shutil.which("dialog"), "--menu", title, str(height), str(width), str(len(items))]
     for i, item in enumerate(items):
         argv += [str(i + 1), item]
     return argv
