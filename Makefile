@@ -49,5 +49,6 @@ tidy: configure
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(HEADLESS_BUILD)
 
+# BASELINE=other/build measures that build's TALMOR in the same runs.
 bench: all
-	python3 bench/terminal_bench.py $(BUILD)
+	python3 bench/terminal_bench.py $(BUILD) $(BASELINE)

@@ -1,54 +1,89 @@
 #!/usr/bin/env python3
 """Terminal benchmarks of TALMOR, measured side by side with `dialog` in one run.
 
-  bench/terminal_bench.py BUILD_DIR
+  bench/terminal_bench.py BUILD_DIR [BASELINE_BUILD_DIR]
 
-Each program runs on a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8):
-  idle      CPU time and wake-ups (context switches) over 10 seconds without input, TALMOR at
+With a baseline (or BASELINE=dir), that build's TALMOR is measured too, in the same runs, so
+that a change is seen against what it changed and against dialog at once. RUNS, STARTS,
+MOVES_PER_RUN, IDLE_SECONDS and BENCH_PATH set the run's size and the search path.
+
+Each program runs on a pseudo-terminal of 80 x 25 (TERM=xterm-256color, UTF-8), started from
+the current directory with this process's environment and a user's default search path
+(BENCH_PATH), as a user starts it.
+
+  start-up and moves  TALMOR's own main menu against dialog's menu of the same lines, one
+            program after the other (TALMOR, dialog, TALMOR, dialog ...), RUNS runs each: the
+            time from the fork until the first screen has been written (its last byte; over
+            STARTS start-ups, the runs' and more that end after the first screen), the
+            time from a key written to the terminal until the redrawn screen has been written
+            (MOVES_PER_RUN selection moves a run), the bytes a move takes, and the peak
+            resident memory (VmHWM) read at the end of the run, after start-up and the moves;
+            the resident memory just after the first screen shows the start-up transient
+            (peak then minus resident then). Medians over the runs (over all moves for the
+            moves), and TALMOR's figure divided by dialog's.
+  system calls  the calls before the first screen (up to the last write before the first read
+            of a key), counted under strace, with the most frequent ones
+  idle      CPU time and wake-ups (context switches) over IDLE_SECONDS without input, TALMOR at
             its main menu, the benchmark menu and dialog's menu side by side
-  bytes     bytes written to the terminal for one selection move in a menu, against the fewest
-            the changed cells need (reported by bench_menu_move; for TALMOR's main menu worked
-            out from headless dumps of the same moves) and against dialog's menu
-  latency   time from a key written to the terminal until the redrawn screen has been written
-            (the last byte of the answer), median and worst of 200 moves
-  memory    peak resident memory (VmHWM)
+  bytes     bytes written for one selection move against the fewest the changed cells need:
+            the benchmark menu (bench_menu_move, which reports its minimum) against dialog's
+            menu of the same ten lines, and TALMOR's main menu (its minimum worked out from
+            headless dumps of the same moves)
 """
+import collections
 import fcntl
 import os
 import pty
+import re
 import select
 import shutil
 import statistics
 import struct
+import subprocess
 import sys
+import tempfile
 import termios
 import time
 
 # What xterm sends for the arrows in application cursor mode (which dialog asks for).
 DOWN, UP = b"\x1bOB", b"\x1bOA"
+ESC = b"\x1b"
 QUIET = 0.05  # an answer is complete when the terminal has been quiet this long
+FIRST_SCREEN_QUIET = 0.2  # the first screen, which some programs write in several parts
 MOVES = 200
+RUNS = int(os.environ.get("RUNS", "5"))
+MOVES_PER_RUN = int(os.environ.get("MOVES_PER_RUN", "40"))
+STARTS = max(RUNS, int(os.environ.get("STARTS", "25")))  # first screens measured, runs included
 IDLE_SECONDS = int(os.environ.get("IDLE_SECONDS", "10"))
+# The search path both programs get: a user's default one on Debian, unless BENCH_PATH says
+# otherwise. TALMOR looks for its overlay file along it at start-up; the path of the shell that
+# runs the benchmark (with a tool manager's folders in front) would measure that shell instead.
+SEARCH_PATH = os.environ.get("BENCH_PATH",
+                             "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games")
 
 
 class PtyProgram:
     def __init__(self, argv):
+        self.started = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                              PATH=SEARCH_PATH)
             try:
                 os.execvp(argv[0], argv)
             finally:
                 os._exit(127)
         self.output = bytearray()
 
-    def read_answer(self, timeout=QUIET):
-        """Reads until the terminal is quiet; gives (bytes, time of the last byte)."""
+    def read_answer(self, timeout=QUIET, first_timeout=None):
+        """Reads until the terminal is quiet for `timeout` (the first byte may take
+        `first_timeout`); gives (bytes, time of the last byte)."""
         got = bytearray()
         last = None
         while True:
-            ready, _, _ = select.select([self.fd], [], [], timeout)
+            wait = first_timeout if last is None and first_timeout is not None else timeout
+            ready, _, _ = select.select([self.fd], [], [], wait)
             if not ready:
                 break
             try:
@@ -61,6 +96,11 @@ class PtyProgram:
             got += chunk
         self.output += got
         return bytes(got), last
+
+    def first_screen_ms(self):
+        """Milliseconds from the fork until the last byte of the first screen."""
+        _, last = self.read_answer(FIRST_SCREEN_QUIET, first_timeout=10)
+        return (last - self.started) * 1000 if last else float("nan")
 
     def send(self, data):
         os.write(self.fd, data)
@@ -80,16 +120,110 @@ class PtyProgram:
     def wakeups(self):
         return self.status("voluntary_ctxt_switches") + self.status("nonvoluntary_ctxt_switches")
 
-    def finish(self, keys):
-        self.send(keys)
-        deadline = time.monotonic() + 5
+    def exited(self, seconds):
+        deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.read_answer(0.05)
             pid, _ = os.waitpid(self.pid, os.WNOHANG)
             if pid:
-                return
-        os.kill(self.pid, 9)
-        os.waitpid(self.pid, 0)
+                return True
+        return False
+
+    def finish(self, quit_keys):
+        """Sends each of quit_keys in a write of its own, waiting for the answer in between (a
+        lone Esc is told from an Alt key by the pause after it)."""
+        for keys in quit_keys[:-1]:
+            self.send(keys)
+            self.read_answer(QUIET, first_timeout=1.0)
+        self.send(quit_keys[-1])
+        if not self.exited(2.0):
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
+
+
+def median(values):
+    values = [v for v in values if v == v]  # without NaN
+    return statistics.median(values) if values else float("nan")
+
+
+def percentile(values, fraction):
+    values = sorted(v for v in values if v == v)
+    return values[min(len(values) - 1, int(fraction * len(values)))] if values else float("nan")
+
+
+def ratio(ours, theirs):
+    return ours / theirs if theirs else float("nan")
+
+
+class Peer:
+    """A program under test: how it is started and how it is left."""
+
+    def __init__(self, name, argv, quit_keys):
+        self.name, self.argv, self.quit_keys = name, argv, quit_keys
+        self.first_screen, self.peak, self.resident_first, self.peak_first = [], [], [], []
+        self.latencies, self.sizes = [], []
+        self.calls = None
+
+    def run(self):
+        """One run: start-up, MOVES_PER_RUN moves, the peak memory at the end."""
+        program = PtyProgram(self.argv)
+        self.first_screen.append(program.first_screen_ms())
+        self.resident_first.append(program.status("VmRSS"))
+        self.peak_first.append(program.status("VmHWM"))
+        for i in range(MOVES_PER_RUN):
+            sent = time.monotonic()
+            program.send(DOWN if i % 2 == 0 else UP)
+            answer, last = program.read_answer()
+            self.sizes.append(len(answer))
+            self.latencies.append((last - sent) * 1000 if last else float("nan"))
+        self.peak.append(program.status("VmHWM"))
+        program.finish(self.quit_keys)
+
+
+    def start_only(self):
+        """A start-up alone, the program ended by a signal once its first screen is written."""
+        program = PtyProgram(self.argv)
+        self.first_screen.append(program.first_screen_ms())
+        os.kill(program.pid, 9)
+        os.waitpid(program.pid, 0)
+
+
+def startup_and_moves(peers):
+    for _ in range(RUNS):
+        for peer in peers:
+            peer.run()
+    # Start-up times vary much more from one start to the next than moves do: more of them.
+    for _ in range(STARTS - RUNS):
+        for peer in peers:
+            peer.start_only()
+
+
+def syscalls_before_first_screen(argv, quit_keys):
+    """System calls from the start until the last write before the first read of a key, and the
+    most frequent of them; None without strace."""
+    if not shutil.which("strace"):
+        return None
+    with tempfile.TemporaryDirectory() as work:
+        trace = os.path.join(work, "trace")
+        program = PtyProgram([shutil.which("strace"), "-f", "-qq", "-o", trace] + argv)
+        program.first_screen_ms()
+        program.finish(quit_keys)
+        try:
+            with open(trace, errors="replace") as f:
+                lines = [line for line in f if not line.startswith(("---", "+++"))
+                         and "resumed>" not in line]
+        except OSError:  # strace could not trace here (no ptrace in a container, say)
+            return None
+    if not lines:
+        return None
+    calls = [re.match(r"(?:\[pid\s+\d+\]\s+|\d+\s+)?(\w+)\(", line) for line in lines]
+    names = [c.group(1) if c else "?" for c in calls]
+    first_read = next((i for i, (n, line) in enumerate(zip(names, lines))
+                       if n == "read" and re.search(r"read\(0,", line)), len(names))
+    last_write = max((i for i in range(first_read) if names[i] in ("write", "writev")),
+                     default=first_read - 1)
+    before = names[:last_write + 1]
+    return len(before), collections.Counter(before).most_common(6)
 
 
 def idle(programs):
@@ -123,7 +257,6 @@ def moves(programs):
 
 def headless_screens(talmor, keys):
     """The screens (rows of (glyph, attribute)) of each dump of a headless run."""
-    import subprocess
     out = subprocess.run([talmor, "--headless", "--dump", "both", "--keys", keys],
                          capture_output=True, text=True, check=True).stdout.splitlines()
     screens = []
@@ -157,79 +290,114 @@ def minimum_bytes(before, after):
     return total
 
 
-def talmor_main_menu(talmor):
-    """Bytes of MOVES selection moves (Down, Up, Down ...) in TALMOR's main menu, and the
-    minimum of a Down and of an Up there."""
-    program = PtyProgram([talmor])
-    program.read_answer(0.5)
-    sizes = []
-    for i in range(MOVES):
-        program.send(DOWN if i % 2 == 0 else UP)
-        answer, _ = program.read_answer()
-        sizes.append(len(answer))
-    program.finish(b"\x1b\r")
-    screens = headless_screens(talmor, "dump Down dump Up dump")
-    minimum = [minimum_bytes(screens[0], screens[1]), minimum_bytes(screens[1], screens[2])]
-    return sizes, minimum
+def dialog_menu(title, items, height, width):
+    # Found along this process's search path: the programs run with BENCH_PATH.
+    argv = [shutil.which("dialog"), "--menu", title, str(height), str(width), str(len(items))]
+    for i, item in enumerate(items):
+        argv += [str(i + 1), item]
+    return argv
+
+
+def table(peers, dialog):
+    """The figures of each TALMOR build and of dialog, with each build's ratio to dialog."""
+    names = "".join(f"{p.name:>12}" for p in peers + [dialog])
+    ratios = "".join(f"{'/ dialog':>10}" for _ in peers)
+    print(f"  {'':<38}{names}{ratios}")
+
+    def row(label, figures, form="{:.2f}"):
+        values = [figures(p) for p in peers + [dialog]]
+        print(f"  {label:<38}" + "".join(f"{form.format(v):>12}" for v in values)
+              + "".join(f"{ratio(v, values[-1]):>10.2f}" for v in values[:-1]))
+
+    row(f"first screen (ms), {STARTS} starts", lambda p: median(p.first_screen))
+    row("  first quartile", lambda p: percentile(p.first_screen, 0.25))
+    row("  third quartile", lambda p: percentile(p.first_screen, 0.75))
+    row("key to screen, median (ms)", lambda p: median(p.latencies))
+    row("key to screen, 90th percentile (ms)", lambda p: percentile(p.latencies, 0.9))
+    row("bytes a move", lambda p: median(p.sizes), "{:.0f}")
+    row("peak memory at the end, VmHWM (kB)", lambda p: median(p.peak), "{:.0f}")
+    row("resident after the first screen (kB)", lambda p: median(p.resident_first), "{:.0f}")
+    row("start-up transient above it (kB)",
+        lambda p: median([h - r for h, r in zip(p.peak_first, p.resident_first)]), "{:.0f}")
+    if all(p.calls for p in peers + [dialog]):
+        row("system calls before the first screen", lambda p: p.calls[0], "{:.0f}")
+        for p in peers + [dialog]:
+            print(f"    {p.name}: " + ", ".join(f"{n} {c}" for n, c in p.calls[1]))
+    else:
+        print("  system calls before the first screen: not counted (no strace, or it cannot trace)")
+    print("  peak memory (kB), each run: " + "; ".join(
+        f"{p.name} " + " ".join(map(str, p.peak)) for p in peers + [dialog]))
 
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    # Another build of TALMOR (the one before a change) measured in the same run, when given.
+    baseline = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("BASELINE", "")
     menu = os.path.join(build, "bench_menu_move")
     talmor = os.path.join(build, "talmor")
     if not shutil.which("dialog"):
         sys.exit("dialog is not installed (Debian package `dialog`)")
+    talmor_quit = [ESC, b"\r"]  # Esc opens the quit box, Enter answers its default Oui
+    dialog_quit = [ESC, ESC]
+    dialog_main = dialog_menu("Menu principal",
+                              ["Système", "Informations", "Manuel", "Quitter"], 12, 40)
 
-    items = ["Ouvrir un fichier", "Enregistrer", "Imprimer", "Rechercher", "Remplacer",
-             "Options", "Unites de mesure", "Aide", "A propos", "Quitter"]
-    dialog_argv = ["dialog", "--menu", "Choisir", "16", "40", "10"]
-    for i, item in enumerate(items):
-        dialog_argv += [str(i + 1), item]
+    # TALMOR's main menu against dialog's menu of the same lines.
+    peers = [Peer("TALMOR", [talmor], talmor_quit)]
+    if baseline:
+        peers.append(Peer("baseline", [os.path.join(baseline, "talmor")], talmor_quit))
+    dialog = Peer("dialog", dialog_main, dialog_quit)
+    startup_and_moves(peers + [dialog])
+    for p in peers + [dialog]:
+        p.calls = syscalls_before_first_screen(p.argv, p.quit_keys)
 
+    print(f"TALMOR's main menu against dialog's menu of the same lines: {RUNS} runs each, "
+          f"one program after the other, {MOVES_PER_RUN} moves a run; medians")
+    print(f"  (PATH={SEARCH_PATH}, current directory {os.getcwd()}"
+          + (f"; baseline {baseline}" if baseline else "") + ")")
+    table(peers, dialog)
+    ours = peers[0]
+
+    # Idle, then the benchmark menu's bytes against the minimum and against dialog.
+    dialog_ten = dialog_menu("Choisir", ["Ouvrir un fichier", "Enregistrer", "Imprimer",
+                                         "Rechercher", "Remplacer", "Options", "Unites de mesure",
+                                         "Aide", "A propos", "Quitter"], 16, 40)
     talmor_program = PtyProgram([talmor])
-    menus = [PtyProgram([menu]), PtyProgram(dialog_argv)]
+    menus = [PtyProgram([menu]), PtyProgram(dialog_ten)]
     (talmor_cpu, talmor_wakeups), *menu_idle = idle([talmor_program] + menus)
-    talmor_peak = talmor_program.status("VmHWM")
-    talmor_program.finish(b"\x1b")
+    talmor_program.finish(talmor_quit)
     sizes, latencies = moves(menus)
     results = []
-    for name, program, (cpu, wakeups), size, latency, quit_keys in zip(
-            ["talmor menu", "dialog menu"], menus, menu_idle, sizes, latencies,
-            [b"q", b"\x1b\x1b"]):
-        peak_kb = program.status("VmHWM")
+    for program, size, latency, quit_keys in zip(menus, sizes, latencies, [[b"q"], dialog_quit]):
         program.finish(quit_keys)
-        results.append({"name": name, "cpu": cpu, "wakeups": wakeups,
-                        "bytes": statistics.median(size), "sizes": size,
-                        "latency_median": statistics.median(latency),
-                        "latency_worst": max(latency), "peak_kb": peak_kb,
-                        "output": bytes(program.output)})
-    ours, theirs = results
-
-    minimum = [int(line.split()[1]) for line in ours["output"].decode("utf-8", "replace").splitlines()
+        results.append({"bytes": statistics.median(size), "sizes": size,
+                        "latency": median(latency), "output": bytes(program.output)})
+    bench_menu, dialog_ten_result = results
+    minimum = [int(line.split()[1])
+               for line in bench_menu["output"].decode("utf-8", "replace").splitlines()
                if line.startswith("minimum ")]
-    ratio = [s / m for s, m in zip(ours["sizes"], minimum) if m]
+    over_minimum = [s / m for s, m in zip(bench_menu["sizes"], minimum) if m]
 
-    print(f"idle {IDLE_SECONDS} s, TALMOR at its main menu: {talmor_cpu:.2f} % of a core, "
-          f"{talmor_wakeups:.1f} wake-ups a second, peak memory {talmor_peak} kB")
-    for r in (ours, theirs):
-        print(f"{r['name']}: idle {r['cpu']:.2f} % of a core, {r['wakeups']:.1f} wake-ups a second; "
-              f"{r['bytes']:.0f} bytes a move (median); latency median {r['latency_median']:.2f} ms, "
-              f"worst {r['latency_worst']:.2f} ms; peak memory {r['peak_kb']} kB")
+    print(f"idle {IDLE_SECONDS} s, side by side (% of a core, wake-ups a second):")
+    print(f"  TALMOR main menu {talmor_cpu:.2f} %, {talmor_wakeups:.1f}; "
+          f"benchmark menu {menu_idle[0][0]:.2f} %, {menu_idle[0][1]:.1f}; "
+          f"dialog menu {menu_idle[1][0]:.2f} %, {menu_idle[1][1]:.1f}")
+    print(f"benchmark menu (bench_menu_move) against dialog's menu of the same ten lines, "
+          f"{MOVES} moves each, in turn:")
+    print(f"  bytes a move {bench_menu['bytes']:.0f} against {dialog_ten_result['bytes']:.0f} "
+          f"({ratio(bench_menu['bytes'], dialog_ten_result['bytes']):.2f}); key to screen "
+          f"median {bench_menu['latency']:.2f} ms against {dialog_ten_result['latency']:.2f} ms "
+          f"({ratio(bench_menu['latency'], dialog_ten_result['latency']):.2f})")
     if minimum:
-        print(f"talmor bytes a move / minimum: median {statistics.median(ratio):.3f}, "
-              f"worst {max(ratio):.3f} (minimum median {statistics.median(minimum)} bytes)")
+        print(f"  bytes a move / minimum: median {statistics.median(over_minimum):.3f}, "
+              f"worst {max(over_minimum):.3f} (minimum median {statistics.median(minimum)} bytes)")
     else:
-        print("bench_menu_move reported no minimum")
-    main_sizes, main_minimum = talmor_main_menu(talmor)
-    print(f"TALMOR main menu: {statistics.median(main_sizes):.0f} bytes a move (median, "
-          f"worst {max(main_sizes)}); minimum {main_minimum[0]} (Down), {main_minimum[1]} (Up): "
-          f"ratio {statistics.median(main_sizes) / statistics.median(main_minimum):.3f}; "
-          f"against dialog's move {statistics.median(main_sizes) / theirs['bytes']:.2f}")
-    print(f"talmor / dialog: bytes {ours['bytes'] / theirs['bytes']:.2f}, "
-          f"latency median {ours['latency_median'] / theirs['latency_median']:.2f}, "
-          f"worst {ours['latency_worst'] / theirs['latency_worst']:.2f}, "
-          f"peak memory {ours['peak_kb'] / theirs['peak_kb']:.2f}; "
-          f"TALMOR's peak memory / dialog's {talmor_peak / theirs['peak_kb']:.2f}")
+        print("  bench_menu_move reported no minimum")
+    screens = headless_screens(talmor, "dump Down dump Up dump")
+    main_minimum = [minimum_bytes(screens[0], screens[1]), minimum_bytes(screens[1], screens[2])]
+    print(f"TALMOR main menu: {median(ours.sizes):.0f} bytes a move (median, worst "
+          f"{max(ours.sizes)}); minimum {main_minimum[0]} (Down), {main_minimum[1]} (Up): "
+          f"ratio {median(ours.sizes) / statistics.median(main_minimum):.3f}")
 
 
 if __name__ == "__main__":

@@ -58,7 +58,8 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalSession& session)
       decoder_(DecoderOptions(session.codes())),
       start_(std::chrono::steady_clock::now()) {
   session_.AddKeySequences(decoder_);
-  Redraw();
+  // The session has just cleared the screen: no need to clear it again.
+  Redraw(false);
 }
 
 std::uint64_t TerminalFrontEnd::NowMs() {
@@ -86,15 +87,17 @@ void TerminalFrontEnd::Present() {
 }
 
 // The terminal's picture is unknown or its size changed: start again from a clear screen.
-void TerminalFrontEnd::Redraw() {
+void TerminalFrontEnd::Redraw(bool clear) {
   const TerminalSize size = session_.Size();
   if (size.columns < pc::kScreenColumns || size.rows < pc::kScreenRows) {
     ShowTooSmall(size);
     return;
   }
   too_small_ = false;
-  out_ = session_.codes().reset + session_.codes().clear;
-  session_.Write(out_);
+  if (clear) {
+    out_ = session_.codes().reset + session_.codes().clear;
+    session_.Write(out_);
+  }
   renderer_.Invalidate();
 }
 
@@ -153,7 +156,7 @@ void TerminalFrontEnd::WaitAndRead(int timeout_ms) {
   if (ready < 0) return;  // a signal: the caller looks at the time and loops
   if (fds[1].revents & POLLIN) {
     if (session_.TakeRedrawRequest()) {
-      Redraw();
+      Redraw(true);
       Present();
     }
   }

@@ -35,7 +35,8 @@ class TerminalFrontEnd : public pc::FrontEnd {
 
  private:
   void Present();
-  void Redraw();
+  // Starts again from a blank screen, clearing the terminal first when `clear` is set.
+  void Redraw(bool clear);
   void ShowTooSmall(TerminalSize size);
   // Hands queued events to the PC; true when it handed any.
   bool Deliver();

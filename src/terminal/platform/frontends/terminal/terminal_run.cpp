@@ -1,7 +1,5 @@
 #include "platform/frontends/terminal/terminal_run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,12 +11,7 @@
 namespace talmor::terminal {
 
 int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs(
-        "talmor: standard input and output must be a terminal; use --headless to run a script\n",
-        stderr);
-    return kNotATerminalExitCode;
-  }
+  // The session checks that standard input and output are a terminal.
   std::string error;
   std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
   if (!session) {

@@ -1,8 +1,6 @@
 #include "platform/frontends/terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not <clocale>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -172,13 +170,20 @@ std::string WithNumber(const std::string& format, int value) {
 }  // namespace
 
 bool LocaleIsUtf8() {
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
-  if (locale == locale_t{}) return false;
-  const char* codeset = nl_langinfo_l(CODESET, locale);
-  const bool utf8 =
-      codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-  freelocale(locale);
-  return utf8;
+  // The locale's name, as the C library picks it: the first of these that is set and not empty.
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != 0) break;
+  }
+  if (name == nullptr || *name == 0) return false;
+  // Its character set is the part after the point (before a modifier "@..."): read from the name
+  // rather than by loading the locale, which reads several files at every start.
+  const char* dot = std::strchr(name, '.');
+  if (dot == nullptr) return false;
+  std::string codeset(dot + 1, std::strcspn(dot + 1, "@"));
+  codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
+  return strcasecmp(codeset.c_str(), "utf8") == 0;
 }
 
 std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {

@@ -60,7 +60,8 @@ class TerminalSession {
   bool restored_ = false;
 };
 
-// True when the user's locale writes UTF-8.
+// True when the user's locale writes UTF-8, as its name says (LC_ALL, LC_CTYPE or LANG:
+// "fr_FR.UTF-8", "C.utf8").
 bool LocaleIsUtf8();
 
 }  // namespace talmor::terminal
