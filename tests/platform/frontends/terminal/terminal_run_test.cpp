@@ -54,8 +54,16 @@ ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::st
   size.ws_col = static_cast<unsigned short>(pty.columns);
   std::fflush(stdout);
   std::fflush(stderr);
+  // The child starts only once the terminal's modes have been read, so that they are those from
+  // before the front end took the terminal.
+  int go[2];
+  EXPECT_EQ(pipe(go), 0);
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
+    close(go[1]);
+    char start = 0;
+    if (read(go[0], &start, 1) != 1) _exit(126);
+    close(go[0]);
     setenv("TERM", pty.term, 1);
     setenv("LC_ALL", pty.locale, 1);
     pc::MachineConfig config;
@@ -65,6 +73,9 @@ ChildRun RunOnPty(const std::function<int()>& program, const std::vector<std::st
   EXPECT_GT(pid, 0);
   const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
   tcgetattr(slave, &run.modes_before);
+  close(go[0]);
+  EXPECT_EQ(write(go[1], "g", 1), 1);
+  close(go[1]);
 
   const auto drain = [&](int wait_ms) {
     char buffer[8192];
