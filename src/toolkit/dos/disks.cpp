@@ -55,8 +55,13 @@ bool DriveNotWritable(char letter) {
   pc::AssignText(file, probe);
   pc::RewriteText(file);
   pc::WriteLineText(file, ShortText());
+  // A failed write stays pending and would make the close do nothing, keeping the handle: take
+  // it first, so the file is closed whatever happened.
+  const std::uint16_t write_error = pc::IoResult();
   pc::CloseText(file);
-  const bool written = TakeIoResult() == 0;
+  const std::uint16_t close_error = pc::IoResult();
+  DosErrorCode = write_error != 0 ? write_error : close_error;
+  const bool written = DosErrorCode == 0;
   const bool found = PathExists(probe);
   // A probe that was created but could not be written is not left behind either.
   if (found) DeleteFile(probe);

@@ -13,6 +13,7 @@
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
+#include "platform/pc/machine.h"
 
 namespace talmor::pc {
 
@@ -29,6 +30,7 @@ struct Handle {
   // handle is a system file's: then writing and truncating give error 5.
   bool writable = true;
   const SystemFile* system_file = nullptr;
+  bool disk_full = false;  // on a drive configured full: writes put nothing
 };
 
 std::array<Handle, kDosHandleCount> g_handles;
@@ -60,14 +62,21 @@ Handle* OpenHandle(std::uint16_t handle) {
   return &g_handles[handle];
 }
 
+bool OnFullDrive(const ResolvedPath& resolved) {
+  const std::string& full = Config().full_drives;
+  return full.find(resolved.true_drive) != std::string::npos ||
+         full.find(static_cast<char>(resolved.true_drive - 'A' + 'a')) != std::string::npos;
+}
+
 DosError Install(int fd, std::uint8_t access, bool writable, const SystemFile* system_file,
-                 std::uint16_t& handle) {
+                 bool disk_full, std::uint16_t& handle) {
   const int slot = FreeHandle();
   if (slot < 0) {
     if (fd >= 0) close(fd);
     return kDosTooManyOpenFiles;
   }
-  g_handles[static_cast<std::size_t>(slot)] = Handle{true, fd, access, 0, writable, system_file};
+  g_handles[static_cast<std::size_t>(slot)] =
+      Handle{true, fd, access, 0, writable, system_file, disk_full};
   handle = static_cast<std::uint16_t>(slot);
   return kDosOk;
 }
@@ -91,7 +100,7 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
   if (!resolved.exists) return kDosFileNotFound;
   if (resolved.system_drive) {
     if (access == kOpenWrite) return kDosAccessDenied;
-    return Install(-1, access, false, FindSystemFile(resolved.short_names.back()), handle);
+    return Install(-1, access, false, FindSystemFile(resolved.short_names.back()), false, handle);
   }
   // See the permissions in dos_drives.h: read-only refuses every access but 0; a file the host
   // does not let us write opens for reading with access 0 or 2.
@@ -107,7 +116,7 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
     fd = open(resolved.host_path.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return HostError(errno);
-  return Install(fd, access, writable, nullptr, handle);
+  return Install(fd, access, writable, nullptr, OnFullDrive(resolved), handle);
 }
 
 DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std::uint16_t& handle) {
@@ -122,7 +131,7 @@ DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std:
   if (FreeHandle() < 0) return kDosTooManyOpenFiles;
   const int fd = open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return HostError(errno);
-  return Install(fd, kOpenReadWrite, true, nullptr, handle);
+  return Install(fd, kOpenReadWrite, true, nullptr, OnFullDrive(resolved), handle);
 }
 
 DosError DosCloseFile(std::uint16_t handle) {
@@ -180,7 +189,7 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
     return kDosOk;
   }
   std::uint16_t total = 0;
-  while (total < count) {
+  while (total < count && !open_handle->disk_full) {
     const ssize_t put = pwrite(open_handle->fd, static_cast<const std::uint8_t*>(data) + total,
                                count - total, open_handle->position + total);
     if (put < 0 && errno == EINTR) continue;
@@ -216,6 +225,13 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
 bool DosHandleWritable(std::uint16_t handle) {
   const Handle* open_handle = OpenHandle(handle);
   return open_handle != nullptr && open_handle->access != kOpenRead && open_handle->writable;
+}
+
+int DosOpenFileCount() {
+  int count = 0;
+  for (int i = kFirstFileHandle; i < kDosHandleCount; ++i)
+    if (g_handles[static_cast<std::size_t>(i)].open) ++count;
+  return count;
 }
 
 void ResetFileHandles() {

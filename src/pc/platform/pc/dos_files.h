@@ -46,6 +46,9 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
 // True when writing through the handle can succeed.
 bool DosHandleWritable(std::uint16_t handle);
 
+// The handles files and devices hold (the five standard handles not counted).
+int DosOpenFileCount();
+
 // Kernel: closes every file (the previous run's handles are gone).
 void ResetFileHandles();
 
