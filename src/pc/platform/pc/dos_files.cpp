@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/pc/console.h"
+#include "platform/pc/dos_devices.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
@@ -31,6 +31,7 @@ struct Handle {
   bool writable = true;
   const SystemFile* system_file = nullptr;
   bool disk_full = false;  // on a drive configured full: writes put nothing
+  DosDevice device = DosDevice::kNone;
 };
 
 std::array<Handle, kDosHandleCount> g_handles;
@@ -69,16 +70,35 @@ bool OnFullDrive(const ResolvedPath& resolved) {
 }
 
 DosError Install(int fd, std::uint8_t access, bool writable, const SystemFile* system_file,
-                 bool disk_full, std::uint16_t& handle) {
+                 bool disk_full, std::uint16_t& handle, DosDevice device = DosDevice::kNone) {
   const int slot = FreeHandle();
   if (slot < 0) {
     if (fd >= 0) close(fd);
     return kDosTooManyOpenFiles;
   }
   g_handles[static_cast<std::size_t>(slot)] =
-      Handle{true, fd, access, 0, writable, system_file, disk_full};
+      Handle{true, fd, access, 0, writable, system_file, disk_full, device};
   handle = static_cast<std::uint16_t>(slot);
   return kDosOk;
+}
+
+// Open and create of a device name give the device, never a host file. Its directory must exist:
+// "DIR\NUL" is how DOS programs ask whether a directory is there. False for a file name.
+bool OpenDevice(const ShortText& path, std::uint8_t access, DosError& error,
+                std::uint16_t& handle) {
+  const DosDevice device = DeviceOfPath(path);
+  if (device == DosDevice::kNone) return false;
+  ResolvedPath resolved;
+  error = ResolveDosPath(WithoutDeviceColon(path), NameForm::kShort, false, resolved);
+  if (error != kDosOk) return true;
+  if (!resolved.parent_exists) {
+    error = kDosPathNotFound;
+  } else if (device == DosDevice::kNotReady) {
+    error = kDosNotReady;
+  } else {
+    error = Install(-1, access, true, nullptr, false, handle, device);
+  }
+  return true;
 }
 
 // The common checks of open and create: the path names something a file may be.
@@ -94,6 +114,7 @@ DosError CheckFilePath(const ResolvedPath& resolved) {
 DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& handle) {
   const std::uint8_t access = mode & 0x07;
   if (access > kOpenReadWrite) return kDosAccessDenied;
+  if (DosError error = kDosOk; OpenDevice(path, access, error, handle)) return error;
   ResolvedPath resolved;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved)) return error;
   if (const DosError error = CheckFilePath(resolved)) return error;
@@ -120,6 +141,7 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
 }
 
 DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std::uint16_t& handle) {
+  if (DosError error = kDosOk; OpenDevice(path, kOpenReadWrite, error, handle)) return error;
   ResolvedPath resolved;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
     return HasWildcards(path) ? kDosPathNotFound : error;
@@ -155,7 +177,11 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
     open_handle->position += done;
     return kDosOk;
   }
-  if (open_handle->fd < 0 || count == 0) return kDosOk;
+  if (open_handle->device == DosDevice::kConsole) {
+    done = ReadConsoleDevice(static_cast<std::uint8_t*>(buffer), count);
+    return kDosOk;
+  }
+  if (open_handle->fd < 0 || count == 0) return kDosOk;  // NUL and the standard devices
   std::uint16_t total = 0;
   while (total < count) {
     const ssize_t got = pread(open_handle->fd, static_cast<std::uint8_t*>(buffer) + total,
@@ -177,10 +203,10 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
   if (open_handle == nullptr) return kDosInvalidHandle;
   if (open_handle->access == kOpenRead || !open_handle->writable) return kDosAccessDenied;
   if (open_handle->fd < 0) {
-    // Standard output and error are the console; the auxiliary and printer devices take all.
-    if (handle == 1 || handle == 2)
-      for (std::uint16_t i = 0; i < count; ++i)
-        ConsoleWriteChar(static_cast<const std::uint8_t*>(data)[i]);
+    // Standard output and error are the console; NUL and the standard auxiliary and printer
+    // devices take all.
+    if (handle == 1 || handle == 2 || open_handle->device == DosDevice::kConsole)
+      WriteConsoleDevice(static_cast<const std::uint8_t*>(data), count);
     done = count;
     return kDosOk;
   }
@@ -225,6 +251,11 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
 bool DosHandleWritable(std::uint16_t handle) {
   const Handle* open_handle = OpenHandle(handle);
   return open_handle != nullptr && open_handle->access != kOpenRead && open_handle->writable;
+}
+
+bool DosHandleIsDevice(std::uint16_t handle) {
+  const Handle* open_handle = OpenHandle(handle);
+  return open_handle != nullptr && open_handle->fd < 0 && open_handle->system_file == nullptr;
 }
 
 int DosOpenFileCount() {

@@ -2,6 +2,7 @@
 // pending result, no child run.
 #include "platform/pc/dos_kernel.h"
 
+#include "platform/pc/dos_devices.h"
 #include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_environment.h"
@@ -21,6 +22,7 @@ void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor) {
 
 void ResetDos(const MachineConfig& config) {
   ResetFileHandles();
+  ResetDevices();
   ResetSearches();
   ResetTextFiles();
   ResetExec();

@@ -22,6 +22,14 @@ void Fail(std::uint16_t code) {
   g_io_result = code;
 }
 
+// The run time gives a failed critical error (DOS 13h..1Fh: write-protected, not ready ...) as
+// 150 and up.
+void FailOpening(DosError error) {
+  Fail(error >= kDosWriteProtected && error <= kDosGeneralFailure
+           ? static_cast<std::uint16_t>(kIoWriteProtected + error - kDosWriteProtected)
+           : error);
+}
+
 // Closes the file's handle before it is opened anew.
 void CloseIfOpen(TextFile& file) {
   if (file.mode != TextMode::kClosed) DosCloseFile(file.handle);
@@ -83,23 +91,28 @@ void AssignText(TextFile& file, const ShortText& path) {
 
 void ResetText(TextFile& file) {
   if (!Opening(file)) return;
-  if (const DosError error = DosOpenFile(file.name, kOpenRead, file.handle)) return Fail(error);
+  if (const DosError error = DosOpenFile(file.name, kOpenRead, file.handle))
+    return FailOpening(error);
   file.mode = TextMode::kInput;
 }
 
 void RewriteText(TextFile& file) {
   if (!Opening(file)) return;
-  if (const DosError error = DosCreateFile(file.name, 0, file.handle)) return Fail(error);
+  if (const DosError error = DosCreateFile(file.name, 0, file.handle)) return FailOpening(error);
   file.mode = TextMode::kOutput;
 }
 
 void AppendText(TextFile& file) {
   if (!Opening(file)) return;
   if (const DosError error = DosOpenFile(file.name, kOpenReadWrite, file.handle))
-    return Fail(error);
+    return FailOpening(error);
   if (!DosHandleWritable(file.handle)) {  // a file the host lets us only read
     DosCloseFile(file.handle);
     return Fail(kDosAccessDenied);
+  }
+  if (DosHandleIsDevice(file.handle)) {  // a device has no end to look for (CON would wait)
+    file.mode = TextMode::kOutput;
+    return;
   }
   // Writing goes on before an end-of-file character in the last block, as the run time does.
   std::uint32_t size = 0, block_start = 0;
