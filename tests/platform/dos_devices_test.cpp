@@ -43,7 +43,7 @@ class DosDevicesTest : public DosTest {
 
 struct Device {
   const char* name;
-  DosError error;  // of open and create
+  DosError transfer;  // of a read or write through it (CON's reads wait for the keyboard)
 };
 const Device kDevices[] = {
     {"NUL", kDosOk},        {"CON", kDosOk},        {"AUX", kDosNotReady},
@@ -73,18 +73,23 @@ TEST_F(DosDevicesTest, DeviceNamesOpenTheDeviceInEveryDirectoryNeverAHostFile) {
         for (const char* extension : extensions) {
           const std::string path = directory + name + extension;
           SCOPED_TRACE(path);
-          for (const std::uint8_t mode : {0x00, 0x01, 0x02, 0x42}) {
+          // Every open mode and create give the device; what goes through it is the device's.
+          for (const int mode : {0x00, 0x01, 0x02, 0x42, -1}) {
             std::uint16_t handle = 0;
-            const DosError error = DosOpenFile(Dos(path), mode, handle);
-            EXPECT_EQ(error, device.error) << "mode " << int{mode};
-            if (error == kDosOk) {
-              EXPECT_EQ(DosCloseFile(handle), kDosOk);
+            const DosError error = mode < 0 ? DosCreateFile(Dos(path), 0, handle)
+                                            : DosOpenFile(Dos(path), mode, handle);
+            ASSERT_EQ(error, kDosOk) << "mode " << mode;
+            EXPECT_TRUE(DosHandleIsDevice(handle));
+            std::uint16_t done = 0;
+            char byte = 'x';
+            if ((mode & 0x07) != 0) {
+              EXPECT_EQ(DosWriteFile(handle, &byte, 1, done), device.transfer) << "mode " << mode;
+              EXPECT_EQ(done, device.transfer == kDosOk ? 1 : 0);  // NUL and CON take it
             }
-          }
-          std::uint16_t handle = 0;
-          const DosError error = DosCreateFile(Dos(path), 0, handle);
-          EXPECT_EQ(error, device.error) << "create";
-          if (error == kDosOk) {
+            if (mode != 0x01 && std::string(device.name) != "CON") {
+              EXPECT_EQ(DosReadFile(handle, &byte, 1, done), device.transfer) << "mode " << mode;
+              EXPECT_EQ(done, 0);
+            }
             EXPECT_EQ(DosCloseFile(handle), kDosOk);
           }
           // What changes files by name refuses a device.
@@ -165,36 +170,35 @@ TEST_F(DosDevicesTest, TextFilesOnDevices) {
   const std::set<std::string> before = HostTree();
   struct Case {
     const char* path;
-    std::uint16_t rewrite, append, reset;
+    std::uint16_t open;   // of Rewrite, Append and Reset
+    std::uint16_t write;  // of a line written after Rewrite or Append
+    std::uint16_t end;    // of EndOfText after Reset
   };
   const Case cases[] = {
       {"NUL", 0, 0, 0},
       {"c:\\sub\\nul.txt", 0, 0, 0},
       {"CON", 0, 0, 0},
-      {"PRN", kIoDriveNotReady, kIoDriveNotReady, kIoDriveNotReady},
-      {"C:\\SUB\\com1.dat", kIoDriveNotReady, kIoDriveNotReady, kIoDriveNotReady},
-      {"C:\\NODIR\\NUL", kDosPathNotFound, kDosPathNotFound, kDosPathNotFound},
+      {"PRN", 0, kIoDriveNotReady, kIoDriveNotReady},
+      {"C:\\SUB\\com1.dat", 0, kIoDriveNotReady, kIoDriveNotReady},
+      {"C:\\NODIR\\NUL", kDosPathNotFound, kIoNotOpen, kIoNotOpen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     TextFile file;
     AssignText(file, Dos(c.path));
-    RewriteText(file);
-    EXPECT_EQ(IoResult(), c.rewrite);
-    WriteLineText(file, Dos("vanishes"));
-    CloseText(file);
-    IoResult();
-    AppendText(file);
-    EXPECT_EQ(IoResult(), c.append);
-    WriteLineText(file, Dos("vanishes"));
-    CloseText(file);
-    IoResult();
+    for (const auto open : {RewriteText, AppendText}) {
+      open(file);
+      EXPECT_EQ(IoResult(), c.open);
+      WriteLineText(file, Dos("vanishes"));
+      EXPECT_EQ(IoResult(), c.write);
+      CloseText(file);
+      IoResult();
+    }
     if (std::string(c.path) == "CON") continue;  // reading it waits for the keyboard
     ResetText(file);
-    EXPECT_EQ(IoResult(), c.reset);
-    if (c.reset == 0) {
-      EXPECT_TRUE(EndOfText(file));
-    }
+    EXPECT_EQ(IoResult(), c.open);
+    EXPECT_TRUE(EndOfText(file));
+    EXPECT_EQ(IoResult(), c.end);
     CloseText(file);
     IoResult();
   }

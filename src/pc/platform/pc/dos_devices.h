@@ -1,9 +1,10 @@
 // The character devices DOS knows by name. A file name whose name part (before any extension,
 // any case, a colon after it allowed) is CON, NUL, AUX, PRN, LPT1-3, COM1-4 or CLOCK$ names the
 // device in every directory, never a file: NUL takes every write and reads as an empty file, CON
-// reads a line typed at the keyboard and writes on the console. No serial port, printer or clock
-// driver answers on this PC: the other names give error 15h (not ready), which is what DOS gives
-// when the critical-error handler fails a call to a device that is not ready.
+// reads a line typed at the keyboard and writes on the console. The other names open (and are
+// created) as DOS opens them, but no serial port, printer or clock answers on this PC: reading or
+// writing through them gives error 15h (not ready), what DOS gives once the critical-error
+// handler fails the call to a device that is not ready.
 #pragma once
 
 #include <cstdint>

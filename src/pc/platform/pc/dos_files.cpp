@@ -91,13 +91,8 @@ bool OpenDevice(const ShortText& path, std::uint8_t access, DosError& error,
   ResolvedPath resolved;
   error = ResolveDosPath(WithoutDeviceColon(path), NameForm::kShort, false, resolved);
   if (error != kDosOk) return true;
-  if (!resolved.parent_exists) {
-    error = kDosPathNotFound;
-  } else if (device == DosDevice::kNotReady) {
-    error = kDosNotReady;
-  } else {
-    error = Install(-1, access, true, nullptr, false, handle, device);
-  }
+  error = resolved.parent_exists ? Install(-1, access, true, nullptr, false, handle, device)
+                                 : kDosPathNotFound;
   return true;
 }
 
@@ -181,6 +176,7 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
     done = ReadConsoleDevice(static_cast<std::uint8_t*>(buffer), count);
     return kDosOk;
   }
+  if (open_handle->device == DosDevice::kNotReady) return kDosNotReady;
   if (open_handle->fd < 0 || count == 0) return kDosOk;  // NUL and the standard devices
   std::uint16_t total = 0;
   while (total < count) {
@@ -202,6 +198,7 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
   Handle* open_handle = OpenHandle(handle);
   if (open_handle == nullptr) return kDosInvalidHandle;
   if (open_handle->access == kOpenRead || !open_handle->writable) return kDosAccessDenied;
+  if (open_handle->device == DosDevice::kNotReady) return kDosNotReady;
   if (open_handle->fd < 0) {
     // Standard output and error are the console; NUL and the standard auxiliary and printer
     // devices take all.

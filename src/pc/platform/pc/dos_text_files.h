@@ -4,7 +4,7 @@
 //
 // Every operation leaves its outcome in one pending I/O result: 0, a DOS error code (2 file not
 // found, 3 path not found, 4 too many open files, 5 access denied ...) or a run-time code
-// (kIo...; a device that is not ready gives 152, dos_devices.h). IoResult() gives it and clears
+// (kIo...; a read or write to a device that is not ready gives 152, dos_devices.h). IoResult() gives it and clears
 // it. While a result is pending, every further text
 // file operation does nothing: a program must take the result before it goes on.
 //
