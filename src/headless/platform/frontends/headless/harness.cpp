@@ -127,7 +127,7 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
 
 void EndByStopSignal(const RunResult& result) {
   if (result.stop_signal == 0) return;
-  std::signal(result.stop_signal, SIG_DFL);
+  (void)std::signal(result.stop_signal, SIG_DFL);
   (void)std::raise(result.stop_signal);
 }
 
