@@ -57,6 +57,7 @@ TEST_F(ErrorLogTest, AWriteErrorEndsInDosErrorCodeOnly) {
 TEST_F(ErrorLogTest, AFailedWriteStillClosesTheLog) {
   config_.full_drives = "C";  // the drive shows free space but takes no byte
   Boot();
+  ProgramName = "TALMOR"_t;
   for (int i = 0; i < 2 * pc::kDosHandleCount; ++i) {
     SCOPED_TRACE(i);
     AppendErrorLog("x"_t);

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "base/pc_keys.h"
 #include "platform/dos_test_support.h"
 #include "platform/pc/display.h"
 #include "platform/pc/dos_file_system.h"
 #include "platform/pc/dos_files.h"
 #include "platform/pc/dos_text_files.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/pc_keys.h"
 
 namespace talmor::testing {
 namespace {
