@@ -172,7 +172,7 @@ void WriteLineText(TextFile& file, const ShortText& text) {
 }
 
 void CloseText(TextFile& file) {
-  if (!Ready()) return;
+  if (!Ready()) return CloseIfOpen(file);  // the handle goes back; the result stays
   if (file.mode == TextMode::kClosed) return Fail(kIoNotOpen);
   CloseIfOpen(file);
 }
