@@ -19,14 +19,16 @@ namespace {
 int RunHeadless(const std::string& script) {
   talmor::headless::RunOptions options;
   options.script = script;
-  options.clock = std::nullopt;  // the host's time, as in the terminal
+  options.clock = std::nullopt;    // the host's time, as in the terminal
+  options.stop_on_signals = true;  // SIGTERM and the like end the run in order
   const talmor::headless::RunResult run =
       talmor::headless::RunProgram(options, hello::RunHelloMenu);
   if (!run.script_errors.empty()) {
     std::fputs(talmor::headless::FormatErrors(run.script_errors, "--headless").c_str(), stderr);
     return talmor::headless::kScriptErrorExitCode;
   }
-  std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText);
+  std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText) << std::flush;
+  talmor::headless::EndByStopSignal(run);
   return run.exit_code;
 }
 
