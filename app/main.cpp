@@ -89,6 +89,7 @@ int RunHeadless(const CommandLine& cl) {
   options.keep_dumps = false;
   options.clock = std::nullopt;  // the command line's --clock, or the host's time
   options.machine = cl.machine;
+  options.stop_on_signals = true;
 
   const headless::RunResult result = headless::RunProgram(options, RunTalmor);
   // The dumps were written to the standard output as the run went (the echo): a failure of any
@@ -109,6 +110,7 @@ int RunHeadless(const CommandLine& cl) {
   if (result.stalled) {
     std::fputs("talmor: the program kept waiting without asking for input; run stopped\n", stderr);
   }
+  headless::EndByStopSignal(result);
   return result.exit_code;
 }
 

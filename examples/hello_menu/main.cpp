@@ -21,8 +21,9 @@ namespace {
 int RunHeadless(const std::string& script) {
   talmor::headless::RunOptions options;
   options.script = script;
-  options.clock = std::nullopt;  // the host's time, as in the terminal
-  options.keep_dumps = false;    // only the last screen is printed
+  options.clock = std::nullopt;    // the host's time, as in the terminal
+  options.keep_dumps = false;      // only the last screen is printed
+  options.stop_on_signals = true;  // SIGTERM and the like end the run in order
   const talmor::headless::RunResult run =
       talmor::headless::RunProgram(options, hello::RunHelloMenu);
   if (run.script_faulty_lines > 0) {
@@ -32,7 +33,8 @@ int RunHeadless(const std::string& script) {
         stderr);
     return talmor::headless::kScriptErrorExitCode;
   }
-  std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText);
+  std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText) << std::flush;
+  talmor::headless::EndByStopSignal(run);
   return run.exit_code;
 }
 

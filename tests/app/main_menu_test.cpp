@@ -33,10 +33,12 @@ class MainMenuTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  headless::RunResult RunTalmorWith(const std::string& script, bool mouse) {
+  headless::RunResult RunTalmorWith(const std::string& script, bool mouse,
+                                    headless::StallLimits limits = {}) {
     headless::RunOptions options;
     options.script = script;
     options.mouse = mouse;
+    options.stall_limits = limits;
     options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
     return headless::RunProgram(options, RunTalmor);
   }
@@ -136,6 +138,25 @@ TEST_F(MainMenuTest, SystemLineOpensTheSystemScreenThenBackToTheMenu) {
   EXPECT_EQ(run.dumps[0].TrimmedText(25), std::string(36, ' ') + "Valider");
   EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Système        │"}), "");
   EXPECT_EQ(CompareAttributes(run.dumps[1], 12, 35, {"sssssss"}, {{'s', 0x70}}), "");
+}
+
+// The run ended at each timed wait between Enter and the system screen's bar (the probes, the
+// command runs and their output files on the way): whenever it ends, nothing is left on the drive.
+TEST_F(MainMenuTest, ARunEndedAtAnyWaitOfTheSystemScreenLeavesNoFile) {
+  for (std::uint64_t turns = 1;; ++turns) {
+    SCOPED_TRACE(turns);
+    ASSERT_LT(turns, 1000u);
+    headless::StallLimits limits;
+    limits.idle_turns = turns;
+    const auto run = RunTalmorWith("Enter", false, limits);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_),
+                            std::filesystem::directory_iterator()),
+              0);
+    if (!run.stalled) {
+      EXPECT_EQ(run.final_screen.TrimmedText(3), std::string(36, ' ') + "Système");
+      break;
+    }
+  }
 }
 
 TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {

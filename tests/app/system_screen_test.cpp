@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/pc/dos_files.h"
 #include "support/toolkit_fixture.h"
 
 namespace talmor {
@@ -99,6 +100,31 @@ TEST_F(SystemScreenTest, ListsSubstitutedDrivesThroughTheSystemsOwnListingProgra
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "D"),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+int HostDescriptorCount() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+TEST_F(SystemScreenTest, AFullDriveCostsNoHandleHoweverOftenTheScreenIsShown) {
+  // C: takes no byte: each writability probe there fails after its file was created.
+  config_.full_drives = "C";
+  BootWith(config_);
+  StartToolkit("1.0"_t, "TALMOR"_t, true, false);
+  const int descriptors = HostDescriptorCount();
+  for (int visit = 1; visit <= 25; ++visit) {
+    SCOPED_TRACE(visit);
+    front_end_.script.emplace_back([] { testing::PressKey("Enter"); });
+    ShowSystemScreen();
+    EXPECT_EQ(testing::RowText(10), testing::Line80("  Version de DOS              : 1.0"));
+    EXPECT_EQ(pc::DosOpenFileCount(), 0);
+    EXPECT_EQ(HostDescriptorCount(), descriptors);
+  }
+  // The failed probes are not left on the full drive either.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "C"),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace

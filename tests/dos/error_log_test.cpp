@@ -5,6 +5,8 @@
 #include "dos/confined_drives.h"
 #include "dos/disks.h"
 #include "dos/files.h"
+#include "platform/pc/dos_files.h"
+#include "platform/pc/dos_text_files.h"
 #include "screen/toolkit_state.h"
 
 namespace talmor {
@@ -49,6 +51,19 @@ TEST_F(ErrorLogTest, AWriteErrorEndsInDosErrorCodeOnly) {
   AppendErrorLog("x"_t);
   EXPECT_EQ(DosErrorCode, 5);
   EXPECT_EQ(ReadFile('C', "WORK/TALMOR.ERR"), "old\r\n");
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
+TEST_F(ErrorLogTest, AFailedWriteStillClosesTheLog) {
+  config_.full_drives = "C";  // the drive shows free space but takes no byte
+  Boot();
+  ProgramName = "TALMOR"_t;
+  for (int i = 0; i < 2 * pc::kDosHandleCount; ++i) {
+    SCOPED_TRACE(i);
+    AppendErrorLog("x"_t);
+    EXPECT_EQ(DosErrorCode, pc::kIoDiskWrite);
+    EXPECT_EQ(pc::DosOpenFileCount(), 0);
+  }
   EXPECT_EQ(TakeIoResult(), 0);
 }
 

@@ -46,6 +46,15 @@ TEST_P(PathsTest, ClassifyPathTellsDirectoriesFilesAndPatterns) {
       {"\\"_t, kPathDirectory},
       {"Q:\\"_t, kPathMissing},
       {"Q:\\X"_t, kPathMissing},
+      // The search finds a directory's dot entries, as on DOS; a root has none.
+      {"C:\\WORK\\.."_t, kPathDirectory},
+      {"C:\\A\\C\\."_t, kPathDirectory},
+      {"c:\\a\\..\\"_t, kPathDirectory},
+      {"A:.."_t, kPathDirectory},
+      {"C:\\NODIR\\.."_t, kPathMissing},
+      {"C:\\A\\FILE.TXT\\."_t, kPathMissing},
+      {"C:\\.."_t, kPathMissing},
+      {"C:\\."_t, kPathMissing},
       // A pattern is never looked for, not even on a drive that does not exist.
       {"*.TXT"_t, kPathFileOrPattern},
       {"Q:\\NODIR\\?.X"_t, kPathFileOrPattern},

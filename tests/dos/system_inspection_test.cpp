@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <string>
+
 #include "dos/confined_drives.h"
 #include "dos/files.h"
 #include "dos/path_forms.h"
+#include "platform/pc/dos_temporary_files.h"
+#include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
 
 namespace talmor {
@@ -164,6 +170,47 @@ TEST_F(SubstTest, TargetOfASubstitutedDrive) {
   const SubstAnswer q = SubstTarget(17);
   EXPECT_EQ(q.target, ""_t);
   EXPECT_EQ(q.error, 1);
+}
+
+// A signal that asks the program to end, arriving at each of the waits of the command runs (the
+// output file is there from the first): the run stops at once, and once it has ended no output
+// file is left on any drive.
+TEST_F(SubstTest, ASignalDuringACommandRunLeavesNoOutputFile) {
+  const std::function<void()> runs[] = {
+      [] { InterpreterVersionText(); },
+      [] { SubstTarget(kDriveS); },
+  };
+  const auto host_entries = [&] {
+    const auto all = std::filesystem::recursive_directory_iterator(root_);
+    return std::distance(begin(all), end(all));
+  };
+  const auto entries_at_start = host_entries();
+  for (std::size_t run = 0; run < std::size(runs); ++run) {
+    int stopped_with_output = 0;  // stops that came while the output file was there
+    bool finished = false;
+    for (int signal_at = 1; !finished; ++signal_at) {
+      SCOPED_TRACE(std::to_string(run) + " signal at wait " + std::to_string(signal_at));
+      ASSERT_LT(signal_at, 100);
+      Boot();
+      int waits = 0;
+      front_end_.on_wait = [&] {
+        if (++waits == signal_at) pc::RequestStop(SIGTERM);
+      };
+      try {
+        runs[run]();
+        finished = true;
+      } catch (const pc::MachineStop& stop) {
+        EXPECT_EQ(stop.exit_code, 128 + SIGTERM);
+        if (host_entries() > entries_at_start) ++stopped_with_output;
+      }
+      front_end_.on_wait = nullptr;
+      pc::EndRun();
+      EXPECT_EQ(pc::TakeStopSignal(), finished ? 0 : SIGTERM);
+      EXPECT_EQ(host_entries(), entries_at_start);
+      EXPECT_EQ(pc::MarkedTemporaryCount(), 0);
+    }
+    EXPECT_GT(stopped_with_output, 0) << run;
+  }
 }
 
 TEST_F(SubstTest, TheLastDriveAskedIsAnsweredWithoutRunningAgain) {

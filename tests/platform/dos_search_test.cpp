@@ -81,6 +81,19 @@ TEST_F(DosSearchTest, FindFirstAndNextAnswerAsDos) {
       {"C:\\NODIR\\*.*", 0x3F, {"!3"}},
       {"C:\\FILE.TXT\\*.*", 0x3F, {"!3"}},
       {"Q:\\*.*", 0x3F, {"!3"}},
+      // A path ending in a dot entry finds that entry of its directory; a root has none.
+      {"C:\\SUB\\..", 0x3F, {"..", "!18"}},
+      {"C:\\SUB\\.", 0x3F, {".", "!18"}},
+      {"c:/sub/inner/..", 0x10, {"..", "!18"}},
+      {"C:\\SUB\\INNER\\..\\..", 0x3F, {"..", "!18"}},
+      {"C:\\SUB\\..\\..", 0x3F, {"!18"}},
+      {"C:\\SUB\\..", 0x00, {"!18"}},
+      {"C:\\..", 0x3F, {"!18"}},
+      {"C:\\.", 0x3F, {"!18"}},
+      {"C:\\SUB\\..\\", 0x3F, {"!18"}},
+      {"C:\\NODIR\\..", 0x3F, {"!3"}},
+      {"C:\\FILE.TXT\\..", 0x3F, {"!3"}},
+      {"Q:\\SUB\\..", 0x3F, {"!3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Find(c.path, c.mask), c.names) << c.path;
 }
@@ -160,6 +173,11 @@ TEST_F(DosSearchTest, LongNameSearchMatchesLongAndShortNames) {
       {"C:\\nothing*", 0x3F, 0, {"!2"}},
       {"C:\\NODIR\\*", 0x3F, 0, {"!3"}},
       {"Q:\\*", 0x3F, 0, {"!3"}},
+      {"C:\\sub\\..", 0x3F, 0, {"../", "!18"}},
+      {"C:\\sub\\.", 0x3F, 0x10, {"./", "!18"}},
+      {"C:\\sub\\..", 0x3F, 0x01, {"!2"}},
+      {"C:\\..", 0x3F, 0, {"!2"}},
+      {"C:\\NODIR\\..", 0x3F, 0, {"!3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(FindLong(c.path, c.allowed, c.required), c.names) << c.path;
 }

@@ -112,6 +112,20 @@ TEST_F(DosTextFilesTest, APendingResultStopsEveryOperationUntilTaken) {
   EXPECT_EQ(IoResult(), 0);
 }
 
+TEST_F(DosTextFilesTest, AFailedWriteStaysPendingAndTheCloseStillGivesTheHandleBack) {
+  BootDos([](MachineConfig& config) { config.full_drives = "C"; });  // takes no byte
+  for (int i = 0; i < 2 * kDosHandleCount; ++i) {
+    SCOPED_TRACE(i);
+    TextFile file;
+    AssignText(file, Dos("C:\\FULL.TXT"));
+    RewriteText(file);
+    WriteLineText(file, Dos("lost"));
+    CloseText(file);
+    EXPECT_EQ(DosOpenFileCount(), 0);
+    EXPECT_EQ(IoResult(), kIoDiskWrite);
+  }
+}
+
 TEST_F(DosTextFilesTest, ErrorCodesOfTheRunTimeAndOfDos) {
   struct Case {
     const char* what;

@@ -4,6 +4,7 @@
 #include "dos/files.h"
 #include "dos/temporary_names.h"
 #include "platform/pc/dos_exec.h"
+#include "platform/pc/dos_temporary_files.h"
 #include "platform/pc/dos_text_files.h"
 #include "text/blanks.h"
 
@@ -11,7 +12,10 @@ namespace talmor {
 
 ShortText TemporaryOutputPath(int drive) {
   const ShortText root = ShortText::Of(static_cast<std::uint8_t>('A' + drive - 1)) + ":\\"_t;
-  return root + UniqueFileNameIn(root);
+  const ShortText path = root + UniqueFileNameIn(root);
+  // Should the run end before the output is read and erased, the kernel deletes it.
+  pc::DosMarkTemporary(path);
+  return path;
 }
 
 std::uint16_t RunProgram(const ShortText& program, const ShortText& tail) {
@@ -33,7 +37,10 @@ bool ReadCommandOutput(const ShortText& path, std::vector<ShortText>& lines) {
   }
   // The last round's wait may have brought it.
   if (!found) found = FileExists(path);
-  if (!found) return false;
+  if (!found) {
+    pc::DosForgetTemporary(path);
+    return false;
+  }
 
   // Each step's result is taken at once: a pending result would make the close and the erase
   // do nothing, and leave the file behind.
@@ -55,6 +62,7 @@ bool ReadCommandOutput(const ShortText& path, std::vector<ShortText>& lines) {
   pc::IoResult();
   pc::EraseText(file);
   const std::uint16_t erased = pc::IoResult();
+  if (erased == 0) pc::DosForgetTemporary(path);
   DosErrorCode = error != 0 ? error : erased;
   return true;
 }

@@ -4,6 +4,8 @@
 #include "dos/paths.h"
 #include "dos/temporary_names.h"
 #include "platform/pc/dos_drives.h"
+#include "platform/pc/dos_file_system.h"
+#include "platform/pc/dos_temporary_files.h"
 #include "platform/pc/dos_text_files.h"
 
 namespace talmor {
@@ -51,15 +53,22 @@ bool DriveNotWritable(char letter) {
   }
 
   pc::IoResult();  // a result left pending elsewhere must not stop the probe
+  pc::DosMarkTemporary(probe);
   pc::TextFile file;
   pc::AssignText(file, probe);
   pc::RewriteText(file);
   pc::WriteLineText(file, ShortText());
+  // A failed write stays pending and would make the close do nothing, keeping the handle: take
+  // it first, so the file is closed whatever happened.
+  const std::uint16_t write_error = pc::IoResult();
   pc::CloseText(file);
-  const bool written = TakeIoResult() == 0;
+  const std::uint16_t close_error = pc::IoResult();
+  DosErrorCode = write_error != 0 ? write_error : close_error;
+  const bool written = DosErrorCode == 0;
   const bool found = PathExists(probe);
-  // A probe that was created but could not be written is not left behind either.
-  if (found) DeleteFile(probe);
+  // A probe that was created but could not be written is not left behind either; one that could
+  // not be deleted stays marked, for the kernel to delete at the end of the run.
+  if (!found || pc::DosDeleteFile(probe) == 0) pc::DosForgetTemporary(probe);
   return !(written && found);
 }
 

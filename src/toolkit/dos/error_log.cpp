@@ -21,8 +21,12 @@ void AppendErrorLog(const ShortText& message) {
   else
     pc::RewriteText(file);
   pc::WriteLineText(file, DateText() + " à "_t + TimeText() + ": "_t + message);
+  // The result of a failed open or write is taken before the close, which a pending result
+  // would skip, leaving the file open.
+  const std::uint16_t write_error = pc::IoResult();
   pc::CloseText(file);
-  TakeIoResult();
+  const std::uint16_t close_error = pc::IoResult();
+  DosErrorCode = write_error != 0 ? write_error : close_error;
 }
 
 }  // namespace talmor

@@ -6,7 +6,8 @@
 // failed read, 101 a failed or short write, 103 a file not open, 104 not open for reading, 105
 // not open for writing). TakeIoResult (dos/files.h) gives it, puts it in DosErrorCode and clears
 // it; CheckIOResult (memory/error_reporting.h) also reports it. While a result is pending, every
-// further call does nothing: take the result after each step whose failure matters.
+// further call does nothing (but closing, which still gives the file's handle back): take the
+// result after each step whose failure matters.
 //
 // Lines are written with CR LF. A line read ends at a carriage return (a line feed right after
 // it is skipped), at an end-of-file character (26) or at the end of the file; a line feed on its
@@ -59,7 +60,8 @@ bool AtEndOfText(TextFile& file);
 void WriteText(TextFile& file, const ShortText& text);
 void WriteTextLine(TextFile& file, const ShortText& text);
 
-// Closes the file; 103 when it is not open.
+// Closes the file; 103 when it is not open. While a result is pending it closes the file all the
+// same and leaves the result as it was.
 void CloseTextFile(TextFile& file);
 
 }  // namespace talmor

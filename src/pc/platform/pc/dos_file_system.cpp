@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/pc/dos_devices.h"
 #include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
@@ -21,8 +22,10 @@ bool HiddenOnHost(const std::string& host_path) {
   return slash != std::string::npos && slash + 1 < host_path.size() && host_path[slash + 1] == '.';
 }
 
-// Resolves a path that must name an existing file or directory.
+// Resolves a path that must name an existing file or directory. A device is neither: what is
+// asked of it never reaches a host file of its name.
 DosError ResolveExisting(const ShortText& path, ResolvedPath& resolved) {
+  if (DeviceOfPath(path) != DosDevice::kNone) return kDosAccessDenied;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved)) return error;
   if (resolved.forbidden) return kDosAccessDenied;
   if (!resolved.parent_exists) return kDosPathNotFound;
@@ -76,6 +79,7 @@ DosError DosSetAttributes(const ShortText& path, std::uint16_t attributes) {
 }
 
 DosError DosMakeDirectory(const ShortText& path) {
+  if (DeviceOfPath(path) != DosDevice::kNone) return kDosAccessDenied;
   ResolvedPath resolved;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
     return error == kDosFileNotFound ? kDosPathNotFound : error;
@@ -87,6 +91,7 @@ DosError DosMakeDirectory(const ShortText& path) {
 }
 
 DosError DosRemoveDirectory(const ShortText& path) {
+  if (DeviceOfPath(path) != DosDevice::kNone) return kDosAccessDenied;
   ResolvedPath resolved;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
     return error == kDosFileNotFound ? kDosPathNotFound : error;

@@ -1,5 +1,6 @@
 // Changes to the file system by name: delete (41h), attributes (4300h, 4301h), make and remove
-// a directory (39h, 3Ah).
+// a directory (39h, 3Ah). A device name (dos_devices.h) is refused by each of them with error 5:
+// nothing done there reaches a host file of that name.
 #pragma once
 
 #include <cstdint>

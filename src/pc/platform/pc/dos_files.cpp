@@ -8,11 +8,12 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/pc/console.h"
+#include "platform/pc/dos_devices.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
+#include "platform/pc/machine.h"
 
 namespace talmor::pc {
 
@@ -29,6 +30,8 @@ struct Handle {
   // handle is a system file's: then writing and truncating give error 5.
   bool writable = true;
   const SystemFile* system_file = nullptr;
+  bool disk_full = false;  // on a drive configured full: writes put nothing
+  DosDevice device = DosDevice::kNone;
 };
 
 std::array<Handle, kDosHandleCount> g_handles;
@@ -60,16 +63,37 @@ Handle* OpenHandle(std::uint16_t handle) {
   return &g_handles[handle];
 }
 
+bool OnFullDrive(const ResolvedPath& resolved) {
+  const std::string& full = Config().full_drives;
+  return full.find(resolved.true_drive) != std::string::npos ||
+         full.find(static_cast<char>(resolved.true_drive - 'A' + 'a')) != std::string::npos;
+}
+
 DosError Install(int fd, std::uint8_t access, bool writable, const SystemFile* system_file,
-                 std::uint16_t& handle) {
+                 bool disk_full, std::uint16_t& handle, DosDevice device = DosDevice::kNone) {
   const int slot = FreeHandle();
   if (slot < 0) {
     if (fd >= 0) close(fd);
     return kDosTooManyOpenFiles;
   }
-  g_handles[static_cast<std::size_t>(slot)] = Handle{true, fd, access, 0, writable, system_file};
+  g_handles[static_cast<std::size_t>(slot)] =
+      Handle{true, fd, access, 0, writable, system_file, disk_full, device};
   handle = static_cast<std::uint16_t>(slot);
   return kDosOk;
+}
+
+// Open and create of a device name give the device, never a host file. Its directory must exist:
+// "DIR\NUL" is how DOS programs ask whether a directory is there. False for a file name.
+bool OpenDevice(const ShortText& path, std::uint8_t access, DosError& error,
+                std::uint16_t& handle) {
+  const DosDevice device = DeviceOfPath(path);
+  if (device == DosDevice::kNone) return false;
+  ResolvedPath resolved;
+  error = ResolveDosPath(WithoutDeviceColon(path), NameForm::kShort, false, resolved);
+  if (error != kDosOk) return true;
+  error = resolved.parent_exists ? Install(-1, access, true, nullptr, false, handle, device)
+                                 : kDosPathNotFound;
+  return true;
 }
 
 // The common checks of open and create: the path names something a file may be.
@@ -85,13 +109,14 @@ DosError CheckFilePath(const ResolvedPath& resolved) {
 DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& handle) {
   const std::uint8_t access = mode & 0x07;
   if (access > kOpenReadWrite) return kDosAccessDenied;
+  if (DosError error = kDosOk; OpenDevice(path, access, error, handle)) return error;
   ResolvedPath resolved;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved)) return error;
   if (const DosError error = CheckFilePath(resolved)) return error;
   if (!resolved.exists) return kDosFileNotFound;
   if (resolved.system_drive) {
     if (access == kOpenWrite) return kDosAccessDenied;
-    return Install(-1, access, false, FindSystemFile(resolved.short_names.back()), handle);
+    return Install(-1, access, false, FindSystemFile(resolved.short_names.back()), false, handle);
   }
   // See the permissions in dos_drives.h: read-only refuses every access but 0; a file the host
   // does not let us write opens for reading with access 0 or 2.
@@ -108,10 +133,11 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
     fd = open(resolved.host_path.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return HostError(errno);
-  return Install(fd, access, writable, nullptr, handle);
+  return Install(fd, access, writable, nullptr, OnFullDrive(resolved), handle);
 }
 
 DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std::uint16_t& handle) {
+  if (DosError error = kDosOk; OpenDevice(path, kOpenReadWrite, error, handle)) return error;
   ResolvedPath resolved;
   if (const DosError error = ResolveDosPath(path, NameForm::kShort, false, resolved))
     return HasWildcards(path) ? kDosPathNotFound : error;
@@ -123,7 +149,7 @@ DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std:
   if (FreeHandle() < 0) return kDosTooManyOpenFiles;
   const int fd = open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return HostError(errno);
-  return Install(fd, kOpenReadWrite, true, nullptr, handle);
+  return Install(fd, kOpenReadWrite, true, nullptr, OnFullDrive(resolved), handle);
 }
 
 DosError DosCloseFile(std::uint16_t handle) {
@@ -147,7 +173,12 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
     open_handle->position += done;
     return kDosOk;
   }
-  if (open_handle->fd < 0 || count == 0) return kDosOk;
+  if (open_handle->device == DosDevice::kConsole) {
+    done = ReadConsoleDevice(static_cast<std::uint8_t*>(buffer), count);
+    return kDosOk;
+  }
+  if (open_handle->device == DosDevice::kNotReady) return kDosNotReady;
+  if (open_handle->fd < 0 || count == 0) return kDosOk;  // NUL and the standard devices
   std::uint16_t total = 0;
   while (total < count) {
     const ssize_t got = pread(open_handle->fd, static_cast<std::uint8_t*>(buffer) + total,
@@ -168,11 +199,12 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
   Handle* open_handle = OpenHandle(handle);
   if (open_handle == nullptr) return kDosInvalidHandle;
   if (open_handle->access == kOpenRead || !open_handle->writable) return kDosAccessDenied;
+  if (open_handle->device == DosDevice::kNotReady) return kDosNotReady;
   if (open_handle->fd < 0) {
-    // Standard output and error are the console; the auxiliary and printer devices take all.
-    if (handle == 1 || handle == 2)
-      for (std::uint16_t i = 0; i < count; ++i)
-        ConsoleWriteChar(static_cast<const std::uint8_t*>(data)[i]);
+    // Standard output and error are the console; NUL and the standard auxiliary and printer
+    // devices take all.
+    if (handle == 1 || handle == 2 || open_handle->device == DosDevice::kConsole)
+      WriteConsoleDevice(static_cast<const std::uint8_t*>(data), count);
     done = count;
     return kDosOk;
   }
@@ -181,7 +213,7 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
     return kDosOk;
   }
   std::uint16_t total = 0;
-  while (total < count) {
+  while (total < count && !open_handle->disk_full) {
     const ssize_t put = pwrite(open_handle->fd, static_cast<const std::uint8_t*>(data) + total,
                                count - total, open_handle->position + total);
     if (put < 0 && errno == EINTR) continue;
@@ -217,6 +249,18 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
 bool DosHandleWritable(std::uint16_t handle) {
   const Handle* open_handle = OpenHandle(handle);
   return open_handle != nullptr && open_handle->access != kOpenRead && open_handle->writable;
+}
+
+bool DosHandleIsDevice(std::uint16_t handle) {
+  const Handle* open_handle = OpenHandle(handle);
+  return open_handle != nullptr && open_handle->fd < 0 && open_handle->system_file == nullptr;
+}
+
+int DosOpenFileCount() {
+  int count = 0;
+  for (int i = kFirstFileHandle; i < kDosHandleCount; ++i)
+    if (g_handles[static_cast<std::size_t>(i)].open) ++count;
+  return count;
 }
 
 void ResetFileHandles() {

@@ -23,12 +23,12 @@ inline constexpr std::uint8_t kOpenReadWrite = 0x02;
 // 5 a directory, the root, an access code other than 0..2, access 1 or 2 to a read-only file,
 // access 1 to a file the host does not let this user write (see the permissions in
 // dos_drives.h). Access 2 to such a file, or to a file of the system drive, gives a handle that
-// reads; writing through it gives error 5.
+// reads; writing through it gives error 5. A device name (dos_devices.h) opens the device.
 DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& handle);
 // Creates the file, or empties an existing one, open for reading and writing. The attribute
 // argument of DOS is taken and not applied. Errors: 3 missing directory (or a pattern), 5 an
 // existing directory, read-only file or file the host does not let this user write, or any
-// name on the system drive; 4 no handle free.
+// name on the system drive; 4 no handle free. A device name opens the device.
 DosError DosCreateFile(const ShortText& path, std::uint16_t attributes, std::uint16_t& handle);
 DosError DosCloseFile(std::uint16_t handle);
 // Reads up to count bytes at the file position; done = 0 at the end of the file.
@@ -43,8 +43,14 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
 DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin,
                      std::uint32_t& position);
 
+// True when the handle is a character device's (a standard handle, NUL, CON: dos_devices.h).
+bool DosHandleIsDevice(std::uint16_t handle);
+
 // True when writing through the handle can succeed.
 bool DosHandleWritable(std::uint16_t handle);
+
+// The handles files and devices hold (the five standard handles not counted).
+int DosOpenFileCount();
 
 // Kernel: closes every file (the previous run's handles are gone).
 void ResetFileHandles();

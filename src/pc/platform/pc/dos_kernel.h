@@ -26,6 +26,10 @@ inline constexpr DosError kDosInvalidData = 0x0D;
 inline constexpr DosError kDosInvalidDrive = 0x0F;
 inline constexpr DosError kDosCurrentDirectory = 0x10;  // removing the current directory
 inline constexpr DosError kDosNoMoreFiles = 0x12;
+// 13h..1Fh: a critical error (write-protected, not ready ...) that the handler failed.
+inline constexpr DosError kDosWriteProtected = 0x13;
+inline constexpr DosError kDosNotReady = 0x15;
+inline constexpr DosError kDosGeneralFailure = 0x1F;
 inline constexpr DosError kDosSeekError = 0x19;
 
 // The version DOS reports through function 30h.

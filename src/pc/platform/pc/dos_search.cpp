@@ -133,6 +133,39 @@ DosError ResolveSearch(const ShortText& path, NameForm form, ResolvedPath& resol
   return kDosOk;
 }
 
+// A path ending in "." or ".." ("C:\SUB\..") finds that entry of the directory before it, as
+// DOS does; a root has none. False when the path ends otherwise.
+bool SearchDotEntry(const ShortText& path, NameForm form, std::uint8_t allowed,
+                    std::uint8_t required, DosError nothing_found, ResolvedPath& directory,
+                    std::vector<FoundEntry>& results, DosError& error) {
+  int start = path.Length() >= 2 && path.At(2) == ':' ? 3 : 1;
+  for (int i = start; i <= path.Length(); ++i)
+    if (path.At(i) == '\\' || path.At(i) == '/') start = i + 1;
+  const ShortText dots = path.Sub(start, ShortText::kMaxLength);
+  if (dots != ShortText::FromBytes(".") && dots != ShortText::FromBytes("..")) return false;
+  error =
+      ResolveDosPath(path.Sub(1, start - 1) + ShortText::FromBytes("."), form, false, directory);
+  if (error == kDosFileNotFound) error = nothing_found;
+  if (error != kDosOk) return true;
+  if (!directory.exists || !directory.directory) {
+    error = kDosPathNotFound;
+    return true;
+  }
+  FoundEntry entry;
+  entry.attribute = kAttributeDirectory;
+  if (directory.IsRoot() || !AttributesAllowed(entry.attribute, allowed) ||
+      (entry.attribute & required) != required) {
+    error = nothing_found;
+    return true;
+  }
+  const HostFileInfo self = StatHostPath(directory.host_path);
+  entry.time = self.dos_time;
+  entry.date = self.dos_date;
+  entry.short_name = entry.long_name = dots;
+  results.push_back(entry);
+  return true;
+}
+
 // Searches in progress. DOS never closes a search, so a ring of slots holds them; a record whose
 // slot was reused finds nothing more.
 struct ShortSearch {
@@ -185,10 +218,15 @@ void FillLong(DosLongFindRecord& record, const FoundEntry& entry) {
 
 DosError DosFindFirst(const ShortText& path, std::uint8_t attributes, DosSearchRecord& record) {
   ResolvedPath resolved;
-  if (const DosError error = ResolveSearch(path, NameForm::kShort, resolved, kDosNoMoreFiles))
-    return error;
-  std::vector<FoundEntry> results =
-      Search(resolved, resolved.short_names.back(), attributes, 0, false);
+  std::vector<FoundEntry> results;
+  DosError error = kDosOk;
+  if (SearchDotEntry(path, NameForm::kShort, attributes, 0, kDosNoMoreFiles, resolved, results,
+                     error)) {
+    if (error != kDosOk) return error;
+  } else {
+    if ((error = ResolveSearch(path, NameForm::kShort, resolved, kDosNoMoreFiles))) return error;
+    results = Search(resolved, resolved.short_names.back(), attributes, 0, false);
+  }
   if (results.empty()) return kDosNoMoreFiles;
   const std::uint32_t serial = g_next_serial++;
   const std::size_t slot = serial % kShortSearchSlots;
@@ -216,10 +254,15 @@ DosError DosFindNext(DosSearchRecord& record) {
 DosError DosLongFindFirst(const ShortText& path, std::uint8_t allowed, std::uint8_t required,
                           DosLongFindRecord& record, std::uint16_t& handle) {
   ResolvedPath resolved;
-  if (const DosError error = ResolveSearch(path, NameForm::kLong, resolved, kDosFileNotFound))
-    return error;
-  std::vector<FoundEntry> results =
-      Search(resolved, resolved.long_names.back(), allowed, required, true);
+  std::vector<FoundEntry> results;
+  DosError error = kDosOk;
+  if (SearchDotEntry(path, NameForm::kLong, allowed, required, kDosFileNotFound, resolved, results,
+                     error)) {
+    if (error != kDosOk) return error;
+  } else {
+    if ((error = ResolveSearch(path, NameForm::kLong, resolved, kDosFileNotFound))) return error;
+    results = Search(resolved, resolved.long_names.back(), allowed, required, true);
+  }
   if (results.empty()) return kDosFileNotFound;
   for (std::size_t slot = 0; slot < kLongSearchSlots; ++slot) {
     if (g_long_searches[slot].open) continue;

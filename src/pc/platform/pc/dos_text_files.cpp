@@ -22,6 +22,14 @@ void Fail(std::uint16_t code) {
   g_io_result = code;
 }
 
+// The run time gives a failed critical error (DOS 13h..1Fh: write-protected, not ready ...) as
+// 150 and up, and any other DOS error as `otherwise` (the DOS code itself when that is 0).
+void FailWith(DosError error, std::uint16_t otherwise = 0) {
+  if (error >= kDosWriteProtected && error <= kDosGeneralFailure)
+    return Fail(static_cast<std::uint16_t>(kIoWriteProtected + error - kDosWriteProtected));
+  Fail(otherwise != 0 ? otherwise : error);
+}
+
 // Closes the file's handle before it is opened anew.
 void CloseIfOpen(TextFile& file) {
   if (file.mode != TextMode::kClosed) DosCloseFile(file.handle);
@@ -49,13 +57,13 @@ bool CheckMode(const TextFile& file, TextMode wanted) {
 }
 
 // The next byte without taking it; -1 at the end of the file or on a failed read (which leaves
-// 100 pending).
+// 100, or a device's code, pending).
 int Peek(TextFile& file) {
   if (file.buffer_position == file.buffer_end) {
     std::uint16_t got = 0;
-    if (DosReadFile(file.handle, file.buffer.data(), static_cast<std::uint16_t>(file.buffer.size()),
-                    got) != kDosOk) {
-      Fail(kIoDiskRead);
+    if (const DosError error = DosReadFile(file.handle, file.buffer.data(),
+                                           static_cast<std::uint16_t>(file.buffer.size()), got)) {
+      FailWith(error, kIoDiskRead);
       return -1;
     }
     file.buffer_position = 0;
@@ -68,9 +76,10 @@ int Peek(TextFile& file) {
 void Put(TextFile& file, const std::uint8_t* bytes, int count) {
   std::uint16_t done = 0;
   if (count == 0) return;
-  if (DosWriteFile(file.handle, bytes, static_cast<std::uint16_t>(count), done) != kDosOk ||
-      done != count)
-    Fail(kIoDiskWrite);
+  if (const DosError error =
+          DosWriteFile(file.handle, bytes, static_cast<std::uint16_t>(count), done))
+    return FailWith(error, kIoDiskWrite);
+  if (done != count) Fail(kIoDiskWrite);
 }
 
 }  // namespace
@@ -83,23 +92,27 @@ void AssignText(TextFile& file, const ShortText& path) {
 
 void ResetText(TextFile& file) {
   if (!Opening(file)) return;
-  if (const DosError error = DosOpenFile(file.name, kOpenRead, file.handle)) return Fail(error);
+  if (const DosError error = DosOpenFile(file.name, kOpenRead, file.handle)) return FailWith(error);
   file.mode = TextMode::kInput;
 }
 
 void RewriteText(TextFile& file) {
   if (!Opening(file)) return;
-  if (const DosError error = DosCreateFile(file.name, 0, file.handle)) return Fail(error);
+  if (const DosError error = DosCreateFile(file.name, 0, file.handle)) return FailWith(error);
   file.mode = TextMode::kOutput;
 }
 
 void AppendText(TextFile& file) {
   if (!Opening(file)) return;
   if (const DosError error = DosOpenFile(file.name, kOpenReadWrite, file.handle))
-    return Fail(error);
+    return FailWith(error);
   if (!DosHandleWritable(file.handle)) {  // a file the host lets us only read
     DosCloseFile(file.handle);
     return Fail(kDosAccessDenied);
+  }
+  if (DosHandleIsDevice(file.handle)) {  // a device has no end to look for (CON would wait)
+    file.mode = TextMode::kOutput;
+    return;
   }
   // Writing goes on before an end-of-file character in the last block, as the run time does.
   std::uint32_t size = 0, block_start = 0;
@@ -159,7 +172,7 @@ void WriteLineText(TextFile& file, const ShortText& text) {
 }
 
 void CloseText(TextFile& file) {
-  if (!Ready()) return;
+  if (!Ready()) return CloseIfOpen(file);  // the handle goes back; the result stays
   if (file.mode == TextMode::kClosed) return Fail(kIoNotOpen);
   CloseIfOpen(file);
 }

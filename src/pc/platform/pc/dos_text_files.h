@@ -4,8 +4,11 @@
 //
 // Every operation leaves its outcome in one pending I/O result: 0, a DOS error code (2 file not
 // found, 3 path not found, 4 too many open files, 5 access denied ...) or a run-time code
-// (kIo...). IoResult() gives it and clears it. While a result is pending, every further text
-// file operation does nothing: a program must take the result before it goes on.
+// (kIo...; a read or write to a device that is not ready gives 152, dos_devices.h). IoResult()
+// gives it and clears it. While a result is pending, every further text file operation does
+// nothing: a program must take the result before it goes on. Closing is the one exception: it
+// gives the file's handle back all the same (the result stays), so that a failed write does not
+// keep its file open.
 //
 // Lines end with CR LF. Reading takes a line up to its carriage return (a line feed alone is an
 // ordinary character) or an end-of-file character (26); a line longer than 255 characters gives
@@ -60,7 +63,7 @@ bool EndOfText(TextFile& file);
 // input, 101 a failed or short write (a full disk).
 void WriteText(TextFile& file, const ShortText& text);
 void WriteLineText(TextFile& file, const ShortText& text);
-// Error 103 when the file is not open.
+// Error 103 when the file is not open. While a result is pending it only gives the handle back.
 void CloseText(TextFile& file);
 // Deletes the assigned file (which should be closed); DOS codes as for a delete.
 void EraseText(TextFile& file);

@@ -1,7 +1,10 @@
 #include "platform/pc/machine.h"
 
+#include <csignal>
+
 #include "base/cp437.h"
 #include "base/run_state.h"
+#include "platform/pc/dos_temporary_files.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
@@ -11,6 +14,11 @@ MachineConfig g_config;
 FrontEnd* g_front_end = nullptr;
 std::uint64_t g_idle_count = 0;
 std::string g_standard_output;
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void StopIfRequested() {
+  if (const int signal_number = g_stop_signal) throw MachineStop{128 + signal_number};
+}
 }  // namespace
 
 void Boot(const MachineConfig& config, FrontEnd& front_end) {
@@ -48,6 +56,24 @@ void Halt(int exit_code) {
   throw MachineStop{exit_code};
 }
 
+void RequestStop(int signal_number) {
+  if (g_stop_signal == 0) g_stop_signal = signal_number;
+}
+
+bool StopRequested() {
+  return g_stop_signal != 0;
+}
+
+int TakeStopSignal() {
+  const int signal_number = g_stop_signal;
+  g_stop_signal = 0;
+  return signal_number;
+}
+
+void EndRun() {
+  DeleteTemporaryFiles();
+}
+
 void WriteStandardOutput(std::string_view cp437_bytes) {
   g_standard_output += cp437_bytes;
 }
@@ -73,12 +99,16 @@ std::uint64_t NowMs() {
 
 void IdleForInput() {
   ++g_idle_count;
+  StopIfRequested();
   g_front_end->Idle(IdleKind::kPoll, std::nullopt);
+  StopIfRequested();
 }
 
 void IdleUntil(std::uint64_t deadline_ms) {
   ++g_idle_count;
+  StopIfRequested();
   g_front_end->Idle(IdleKind::kWait, deadline_ms);
+  StopIfRequested();
 }
 
 std::uint64_t IdleCount() {

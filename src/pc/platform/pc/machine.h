@@ -30,6 +30,19 @@ FrontEnd& TheFrontEnd();
 // Ends the program with an exit code (never returns).
 [[noreturn]] void Halt(int exit_code);
 
+// A signal asks the program to end (async-signal-safe: only a flag is set). The run stops at the
+// next idle point with MachineStop (exit code 128 + the signal), which unwinds the program in
+// order; the front end waiting there returns at once when it sees StopRequested.
+void RequestStop(int signal_number);
+bool StopRequested();
+// The signal that asked to stop (0 for none), cleared. A runner takes it once the run has ended
+// and the terminal is given back, and ends the process by that signal.
+int TakeStopSignal();
+
+// The run has ended, however it ended: the temporary files the program marked are deleted
+// (dos_temporary_files.h). Runners call it before they give anything back.
+void EndRun();
+
 // What the program writes to its standard output (CP437 bytes). A front end owns the terminal
 // while the program runs, so the text is kept and printed once the terminal has been given back:
 // the front end takes it, as UTF-8 with "\n" line ends, after the program ends.

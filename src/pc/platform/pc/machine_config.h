@@ -93,6 +93,10 @@ struct MachineConfig {
   // as root, to whom access() grants everything, use both lists).
   std::vector<std::string> read_only_host_paths;
   std::vector<std::string> write_protected_host_paths;
+  // Drive letters whose disk takes no more bytes (a full disk, a quota): files are created and
+  // opened as usual, but a write through them puts nothing (the free space shown stays the
+  // host's).
+  std::string full_drives;
 
   // None: the host's local time at boot.
   std::optional<DateTime> clock_start;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/frontends/headless/harness.h"
 #include "platform/pc/clock.h"
+#include "platform/pc/dos_files.h"
+#include "platform/pc/dos_temporary_files.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/registers.h"
@@ -244,6 +249,51 @@ TEST(Harness, ShortcutsWinOverTheMachineConfiguration) {
   ASSERT_EQ(config.drives.size(), 1u);
   EXPECT_EQ(config.drives[0].letter, 'D');
   EXPECT_FALSE(config.clock_start);
+}
+
+// However a run ends, the files the program marked temporary are gone afterwards; a signal that
+// ends programs stops the run in order when the run asks for it.
+TEST(Harness, TemporaryFilesGoHoweverTheRunEnds) {
+  std::string directory = (std::filesystem::temp_directory_path() / "talmor-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
+  enum class End { kReturn, kHalt, kScriptUsedUp, kSignal };
+  const struct {
+    End end;
+    int exit_code;
+    int stop_signal;
+  } cases[] = {
+      {End::kReturn, 0, 0},
+      {End::kHalt, 3, 0},
+      {End::kScriptUsedUp, 0, 0},
+      {End::kSignal, 128 + SIGTERM, SIGTERM},
+      {End::kSignal, 128 + SIGHUP, SIGHUP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit_code);
+    RunOptions options;
+    options.drives = std::vector<pc::DriveConfig>{{'C', directory, true, ""}};
+    options.stop_on_signals = true;
+    bool created = false;
+    const RunResult run = RunProgram(options, [&] {
+      std::uint16_t handle = 0;
+      EXPECT_EQ(pc::DosMarkTemporary(ShortText::FromBytes("C:\\TEMPFILE")), 0);
+      created = pc::DosCreateFile(ShortText::FromBytes("C:\\TEMPFILE"), 0, handle) == 0;
+      pc::DosCloseFile(handle);
+      if (c.end == End::kHalt) pc::Halt(3);
+      if (c.end == End::kSignal) (void)std::raise(c.stop_signal);
+      if (c.end != End::kReturn) pc::IdleForInput();
+      return 0;
+    });
+    EXPECT_TRUE(created);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.stop_signal, c.stop_signal);
+    EXPECT_TRUE(std::filesystem::is_empty(directory));
+  }
+  // Outside a run the signals are as they were.
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  std::filesystem::remove_all(directory);
 }
 
 TEST(Harness, MonochromeRunsDumpTheMonochromeScreen) {

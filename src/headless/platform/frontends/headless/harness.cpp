@@ -1,5 +1,6 @@
 #include "platform/frontends/headless/harness.h"
 
+#include <csignal>
 #include <memory>
 
 #include "base/cp437.h"
@@ -36,6 +37,37 @@ std::vector<char32_t> Glyphs(const CapturedScreen& screen, int row, int column, 
   return out;
 }
 
+// While a run that stops on signals goes on, the signals that end a program ask the PC to stop,
+// so that the program unwinds in order and the run ends as usual.
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
+void OnStopSignal(int signal_number) {
+  pc::RequestStop(signal_number);
+}
+
+class StopSignals {
+ public:
+  explicit StopSignals(bool active) : active_(active) {
+    if (!active_) return;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+      sigaction(kStopSignals[i], &action, &previous_[i]);
+  }
+  ~StopSignals() {
+    if (!active_) return;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+      sigaction(kStopSignals[i], &previous_[i], nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  bool active_;
+  struct sigaction previous_[std::size(kStopSignals)] = {};
+};
+
 std::string Hex(std::uint8_t value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   return {kHex[value >> 4], kHex[value & 0x0F]};
@@ -71,11 +103,16 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
   pc::Boot(MachineFor(options), fe);
   g_front_end = std::move(front_end);  // the previous run's front end is no longer referenced
 
-  try {
-    result.exit_code = program();
-  } catch (const pc::MachineStop& stop) {
-    result.exit_code = stop.exit_code;
+  {
+    const StopSignals signals(options.stop_on_signals);
+    try {
+      result.exit_code = program();
+    } catch (const pc::MachineStop& stop) {
+      result.exit_code = stop.exit_code;
+    }
+    pc::EndRun();
   }
+  result.stop_signal = pc::TakeStopSignal();
   fe.FinalDump();
   fe.StopEcho();
 
@@ -89,6 +126,12 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
   result.lost_keys = fe.LostKeys();
   result.standard_output = pc::TakeStandardOutput();
   return result;
+}
+
+void EndByStopSignal(const RunResult& result) {
+  if (result.stop_signal == 0) return;
+  (void)std::signal(result.stop_signal, SIG_DFL);
+  (void)std::raise(result.stop_signal);
 }
 
 RunResult RunProgram(const std::string& script, const std::function<int()>& program) {

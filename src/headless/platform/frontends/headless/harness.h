@@ -7,7 +7,8 @@
 //                                                   "║ Ouvrir ║"}), "");
 //
 // RunProgram boots a fresh PC for each call, runs the program until it returns, halts, or polls for
-// input after the last event of the script, and gives back the exit code and the screens. The
+// input after the last event of the script, and gives back the exit code and the screens. However
+// the run ends, the temporary files the program marked are deleted (pc::EndRun). The
 // PC stays as the program left it until the next run, so a test may look at it afterwards.
 #pragma once
 
@@ -46,6 +47,9 @@ struct RunOptions {
   std::optional<pc::DateTime> clock = pc::DateTime{};
   pc::MachineConfig machine;  // everything else
   StallLimits stall_limits;
+  // While the run goes on, SIGTERM, SIGHUP, SIGINT and the like stop it in order (see
+  // RunResult::stop_signal) rather than end the process at once.
+  bool stop_on_signals = false;
 };
 
 struct RunResult {
@@ -61,6 +65,9 @@ struct RunResult {
   std::uint64_t bells = 0;
   std::uint64_t lost_keys = 0;  // keys the full BIOS buffer refused
   std::string standard_output;  // what the program wrote to its standard output (UTF-8)
+  // The signal that stopped the run (exit code 128 + it), 0 for none. The run has ended in order
+  // and its temporary files are gone; the caller ends the process by the same signal.
+  int stop_signal = 0;
 };
 
 // The machine configuration the options describe (what RunProgram boots).
@@ -69,6 +76,10 @@ pc::MachineConfig MachineFor(const RunOptions& options);
 RunResult RunProgram(const RunOptions& options, const std::function<int()>& program);
 // The same with every option at its default but the script.
 RunResult RunProgram(const std::string& script, const std::function<int()>& program);
+
+// When a signal stopped the run, ends the process by that signal, as the signal itself would
+// have done; otherwise returns.
+void EndByStopSignal(const RunResult& result);
 
 // Screen comparisons. Each returns "" when the screen matches, otherwise a readable account of
 // every differing row, so a test reads EXPECT_EQ(CompareText(...), "").

@@ -178,6 +178,7 @@ void TerminalFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> dead
   Present();
   if (Deliver()) return;
   for (;;) {
+    if (pc::StopRequested()) return;  // a signal: the PC stops the program once back there
     const std::uint64_t now = NowMs();
     if (kind == pc::IdleKind::kWait && (!deadline_ms || now >= *deadline_ms)) return;
     std::optional<std::uint64_t> wake;

@@ -1,5 +1,8 @@
 #include "platform/frontends/terminal/terminal_run.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,11 +30,17 @@ int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& p
     } catch (const pc::MachineStop& stop) {
       exit_code = stop.exit_code;
     }
+    pc::EndRun();
   }
   session->Restore();
   // What the program wrote to its standard output, now that the terminal is the user's again.
   std::fputs(pc::TakeStandardOutput().c_str(), stdout);
   std::fflush(stdout);
+  // Stopped by a signal (SIGTERM, SIGHUP ...): the process ends by it, as it would have at once.
+  if (const int signal_number = pc::TakeStopSignal()) {
+    (void)std::raise(signal_number);
+    return 128 + signal_number;
+  }
   return exit_code;
 }
 

@@ -13,7 +13,9 @@ inline constexpr int kNotATerminalExitCode = 2;
 // Boots the PC with `config` on the terminal front end, runs `program` and gives its exit code.
 // The terminal is restored before this returns (and on every other way out); what the program
 // wrote to standard output or error meanwhile is printed after that. Without a terminal on
-// standard input and output, says so in one line and gives kNotATerminalExitCode.
+// standard input and output, says so in one line and gives kNotATerminalExitCode. A signal that
+// ends programs (SIGTERM, SIGHUP ...) stops the program in order at its next idle point; once
+// its temporary files are deleted and the terminal restored, the process ends by that signal.
 int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program);
 
 }  // namespace talmor::terminal

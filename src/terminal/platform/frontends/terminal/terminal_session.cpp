@@ -16,6 +16,8 @@
 
 #include "platform/frontends/terminal/named_keys.h"
 #include "platform/frontends/terminal/terminfo.h"
+#include "platform/pc/dos_temporary_files.h"
+#include "platform/pc/machine.h"
 
 // A sanitizer calls this back before it ends the process after a report (the runtime's own name,
 // weak so that a build without sanitizers links).
@@ -27,7 +29,7 @@ namespace talmor::terminal {
 namespace {
 
 // What the signal handlers need, prepared while the session starts: everything they do is
-// async-signal-safe (write, read, lseek, dup2, tcsetattr, sigaction).
+// async-signal-safe (write, read, lseek, dup2, tcsetattr, sigaction, unlink).
 struct Emergency {
   volatile sig_atomic_t active = 0;
   int terminal_fd = -1;
@@ -116,8 +118,17 @@ void OnContinue(int) {
   Wake();
 }
 
-// The program is being ended: restore, then let the signal do what it did before us.
+// The program is asked to end. The first time, the PC stops it at its next idle point (the
+// wake-up note ends a wait in progress), so that it unwinds in order and its temporary files are
+// deleted outside the handler; the run then ends by the same signal. Asked again before that
+// happened: delete them, restore, and let the signal do what it did before us.
 void OnEnd(int signal_number) {
+  if (!pc::StopRequested()) {
+    pc::RequestStop(signal_number);
+    Wake();
+    return;
+  }
+  pc::DeleteTemporaryFiles();
   RestoreNow();
   sigaction(signal_number, &g_previous[signal_number], nullptr);
   (void)raise(signal_number);
@@ -126,12 +137,14 @@ void OnEnd(int signal_number) {
 // A fault: restore, put back the previous handler, and return to fault again into it (a fault
 // signal sent by another process is raised again instead).
 void OnFault(int signal_number, siginfo_t* info, void*) {
+  pc::DeleteTemporaryFiles();
   RestoreNow();
   sigaction(signal_number, &g_previous[signal_number], nullptr);
   if (signal_number == SIGABRT || info == nullptr || info->si_code <= 0) (void)raise(signal_number);
 }
 
 void OnExit() {
+  pc::DeleteTemporaryFiles();
   RestoreNow();
 }
 
