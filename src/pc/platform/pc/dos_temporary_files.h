@@ -4,8 +4,8 @@
 // covers an end that comes in between.
 #pragma once
 
-#include "platform/pc/dos_kernel.h"
 #include "base/short_text.h"
+#include "platform/pc/dos_kernel.h"
 
 namespace talmor::pc {
 
