@@ -215,68 +215,93 @@ bool TerminalSession::Start(std::string& error) {
     error = "standard input and output must be a terminal";
     return false;
   }
+  ScreenStrings screen;
+  if (!LoadCodes(screen, error)) return false;
+  const std::string enter = EnterString(screen);
+  if (!PrepareEmergency(enter, LeaveString(screen), error)) return false;
+  if (!OpenTerminal(error)) return false;
+  CaptureStandardOutput();
+  TakeTerminal();
+  Write(enter);
+  return true;
+}
+
+// The control strings of this terminal, from its terminfo entry (already padded) or xterm's.
+bool TerminalSession::LoadCodes(ScreenStrings& screen, std::string& error) {
   const bool utf8 = LocaleIsUtf8();
-  std::string enter_screen = "\x1B[?1049h", leave_screen = "\x1B[?1049l";
-  std::string no_wrap = "\x1B[?7l", wrap = "\x1B[?7h";
-  std::string enable_alternate;
-  if (LoadTerminfo(STDOUT_FILENO)) {
-    codes_.utf8 = utf8;
-    const std::string cup = TerminfoString("cup");
-    if (cup.empty()) {
-      const char* term = std::getenv("TERM");
-      error = "this terminal cannot move its cursor (TERM=" + std::string(term ? term : "") + ")";
-      return false;
-    }
-    codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
-    codes_.reset = Cap("sgr0");
-    const std::string setaf = TerminfoString("setaf"), setab = TerminfoString("setab");
-    const int colours = TerminfoNumber("colors");
-    codes_.colours =
-        (!codes_.reset.empty() && !setaf.empty() && !setab.empty() && colours >= 8) ? colours : 0;
-    for (int i = 0; i < 8 && codes_.colours; ++i) {
-      codes_.foreground[i] = WithNumber(setaf, i);
-      codes_.background[i] = WithNumber(setab, i);
-      if (codes_.colours >= 16) codes_.foreground[i + 8] = WithNumber(setaf, i + 8);
-    }
-    if (!codes_.reset.empty()) {
-      codes_.bold = Cap("bold");
-      codes_.blink = Cap("blink");
-      codes_.underline = Cap("smul");
-      codes_.reverse = Cap("rev");
-    }
-    codes_.enter_alternate = Cap("smacs");
-    codes_.exit_alternate = Cap("rmacs");
-    // Some terminals (screen, tmux, the Linux console) draw lines with the alternate set only
-    // once it is enabled.
-    if (!utf8 && !codes_.enter_alternate.empty()) enable_alternate = Cap("enacs");
-    const std::string pairs = TerminfoString("acsc");
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      const auto from = static_cast<unsigned char>(pairs[i]);
-      if (from < 128) codes_.alternate_map[from] = pairs[i + 1];
-    }
-    codes_.hide_cursor = Cap("civis");
-    codes_.show_cursor = Cap("cnorm");
-    codes_.clear = Cap("clear");
-    codes_.bell = Cap("bel");
-    enter_screen = Cap("smcup");
-    leave_screen = Cap("rmcup");
-    no_wrap = Cap("rmam");
-    wrap = Cap("smam");
-    if (codes_.clear.empty()) codes_.clear = codes_.move_to(0, 0) + Cap("ed");
-  } else {
+  if (!LoadTerminfo(STDOUT_FILENO)) {
     // No terminfo entry for this terminal: most terminals understand xterm's codes.
     codes_ = XtermCodes(8, utf8);
+    return true;
   }
+  codes_.utf8 = utf8;
+  const std::string cup = TerminfoString("cup");
+  if (cup.empty()) {
+    const char* term = std::getenv("TERM");
+    error = "this terminal cannot move its cursor (TERM=" + std::string(term ? term : "") + ")";
+    return false;
+  }
+  codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
+  codes_.reset = Cap("sgr0");
+  const std::string setaf = TerminfoString("setaf"), setab = TerminfoString("setab");
+  const int colours = TerminfoNumber("colors");
+  codes_.colours =
+      (!codes_.reset.empty() && !setaf.empty() && !setab.empty() && colours >= 8) ? colours : 0;
+  for (int i = 0; i < 8 && codes_.colours; ++i) {
+    codes_.foreground[i] = WithNumber(setaf, i);
+    codes_.background[i] = WithNumber(setab, i);
+    if (codes_.colours >= 16) codes_.foreground[i + 8] = WithNumber(setaf, i + 8);
+  }
+  if (!codes_.reset.empty()) {
+    codes_.bold = Cap("bold");
+    codes_.blink = Cap("blink");
+    codes_.underline = Cap("smul");
+    codes_.reverse = Cap("rev");
+  }
+  codes_.enter_alternate = Cap("smacs");
+  codes_.exit_alternate = Cap("rmacs");
+  // Some terminals (screen, tmux, the Linux console) draw lines with the alternate set only
+  // once it is enabled.
+  if (!utf8 && !codes_.enter_alternate.empty()) screen.enable_alternate = Cap("enacs");
+  const std::string pairs = TerminfoString("acsc");
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const auto from = static_cast<unsigned char>(pairs[i]);
+    if (from < 128) codes_.alternate_map[from] = pairs[i + 1];
+  }
+  codes_.hide_cursor = Cap("civis");
+  codes_.show_cursor = Cap("cnorm");
+  codes_.clear = Cap("clear");
+  codes_.bell = Cap("bel");
+  screen.enter_screen = Cap("smcup");
+  screen.leave_screen = Cap("rmcup");
+  screen.no_wrap = Cap("rmam");
+  screen.wrap = Cap("smam");
+  if (codes_.clear.empty()) codes_.clear = codes_.move_to(0, 0) + Cap("ed");
+  return true;
+}
 
-  std::string enter = enter_screen + (wrap.empty() ? "" : no_wrap) + codes_.hide_cursor +
-                      enable_alternate + codes_.reset + codes_.clear;
-  // Any-motion mouse reporting with SGR coordinates; terminals that lack them (the Linux
-  // console) report presses and releases in the older form.
-  enter += "\x1B[?1000h\x1B[?1003h\x1B[?1006h";
+// What takes the terminal over: its own screen, no wrap at the margin, the cursor hidden, a clear
+// screen, and any-motion mouse reporting with SGR coordinates (terminals that lack them, such as
+// the Linux console, report presses and releases in the older form).
+std::string TerminalSession::EnterString(const ScreenStrings& screen) const {
+  return screen.enter_screen + (screen.wrap.empty() ? "" : screen.no_wrap) + codes_.hide_cursor +
+         screen.enable_alternate + codes_.reset + codes_.clear +
+         "\x1B[?1000h\x1B[?1003h\x1B[?1006h";
+}
+
+// What gives it back as it was.
+std::string TerminalSession::LeaveString(const ScreenStrings& screen) const {
   std::string leave = "\x1B[?1006l\x1B[?1003l\x1B[?1000l" + codes_.reset + codes_.exit_alternate +
-                      codes_.show_cursor + (no_wrap.empty() ? "" : wrap) + leave_screen;
-  if (leave_screen.empty()) leave += codes_.clear;
+                      codes_.show_cursor + (screen.no_wrap.empty() ? "" : screen.wrap) +
+                      screen.leave_screen;
+  if (screen.leave_screen.empty()) leave += codes_.clear;
+  return leave;
+}
 
+// What the signal handlers need to give the terminal back or take it again: the two strings and
+// both sets of modes, kept where a handler may read them.
+bool TerminalSession::PrepareEmergency(const std::string& enter, const std::string& leave,
+                                       std::string& error) {
   if (!CopyInto(g_emergency.enter, sizeof g_emergency.enter, g_emergency.enter_length, enter) ||
       !CopyInto(g_emergency.leave, sizeof g_emergency.leave, g_emergency.leave_length, leave)) {
     error = "this terminal's control strings are too long";
@@ -298,7 +323,11 @@ bool TerminalSession::Start(std::string& error) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   g_emergency.raw = raw;
+  return true;
+}
 
+// Our own copy of the terminal for writing, and the pipe that wakes the input wait.
+bool TerminalSession::OpenTerminal(std::string& error) {
   terminal_fd_ = dup(STDOUT_FILENO);
   if (terminal_fd_ < 0 || pipe2(g_emergency.wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     error = std::string("cannot set up the terminal: ") + std::strerror(errno);
@@ -307,21 +336,26 @@ bool TerminalSession::Start(std::string& error) {
   fcntl(terminal_fd_, F_SETFD, FD_CLOEXEC);
   g_emergency.terminal_fd = terminal_fd_;
   g_emergency.input_fd = input_fd_;
+  return true;
+}
 
-  // Standard output and error (when it is this terminal) are kept aside until the end.
+// Standard output and error (when it is this terminal) are kept aside until the end.
+void TerminalSession::CaptureStandardOutput() {
   std::fflush(stdout);
   std::fflush(stderr);
   g_emergency.capture_fd = memfd_create("talmor-output", MFD_CLOEXEC);
-  if (g_emergency.capture_fd >= 0) {
-    g_emergency.saved_stdout = dup(STDOUT_FILENO);
-    dup2(g_emergency.capture_fd, STDOUT_FILENO);
-    if (isatty(STDERR_FILENO)) {
-      g_emergency.saved_stderr = dup(STDERR_FILENO);
-      dup2(g_emergency.capture_fd, STDERR_FILENO);
-    }
+  if (g_emergency.capture_fd < 0) return;
+  g_emergency.saved_stdout = dup(STDOUT_FILENO);
+  dup2(g_emergency.capture_fd, STDOUT_FILENO);
+  if (isatty(STDERR_FILENO)) {
+    g_emergency.saved_stderr = dup(STDERR_FILENO);
+    dup2(g_emergency.capture_fd, STDERR_FILENO);
   }
+}
 
-  tcsetattr(input_fd_, TCSADRAIN, &raw);
+// Raw modes, and the handlers that give the terminal back on every way out.
+void TerminalSession::TakeTerminal() {
+  tcsetattr(input_fd_, TCSADRAIN, &g_emergency.raw);
   g_emergency.redraw = 0;
   g_emergency.active = 1;
   static bool exit_hook = false;
@@ -338,8 +372,6 @@ bool TerminalSession::Start(std::string& error) {
   Install(SIGTTIN, OnStop, SA_RESTART);
   Install(SIGTTOU, OnStop, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
-  Write(enter);
-  return true;
 }
 
 TerminalSession::~TerminalSession() {

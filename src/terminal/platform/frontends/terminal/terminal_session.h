@@ -51,8 +51,25 @@ class TerminalSession {
   void AddKeySequences(InputDecoder& decoder) const;
 
  private:
+  // The terminfo strings that enter and leave the program's screen.
+  struct ScreenStrings {
+    std::string enter_screen = "\x1B[?1049h";
+    std::string leave_screen = "\x1B[?1049l";
+    std::string no_wrap = "\x1B[?7l";
+    std::string wrap = "\x1B[?7h";
+    std::string enable_alternate;
+  };
+
   TerminalSession() = default;
+  // Takes the terminal over, step by step; false with the reason when it cannot.
   bool Start(std::string& error);
+  bool LoadCodes(ScreenStrings& screen, std::string& error);
+  std::string EnterString(const ScreenStrings& screen) const;
+  std::string LeaveString(const ScreenStrings& screen) const;
+  bool PrepareEmergency(const std::string& enter, const std::string& leave, std::string& error);
+  bool OpenTerminal(std::string& error);
+  void CaptureStandardOutput();
+  void TakeTerminal();
 
   TerminalCodes codes_;
   int input_fd_ = 0;
