@@ -44,7 +44,16 @@ std::uint64_t NowMs();
 void IdleForInput();
 void IdleUntil(std::uint64_t deadline_ms);
 
-// Number of times the program went idle (for tests and benchmarks).
+// Number of times the program went idle (for tests and benchmarks), and how many of those were
+// timed waits.
 std::uint64_t IdleCount();
+std::uint64_t TimedWaitCount();
+
+// Plain waits. A loop that does nothing but read the clock or the mouse is waiting for one of
+// them to change, and only such a loop is handed to the front end by those readers; a loop that
+// does anything else runs at full speed. Every service that is not such a reading (the
+// interrupts, screen output) notes itself here, and the readers compare the count.
+void NoteServiceCall();
+std::uint64_t ServiceCallCount();
 
 }  // namespace talmor::pc

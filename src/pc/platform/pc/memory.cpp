@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/pc/clock.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
@@ -65,6 +66,14 @@ std::uint32_t g_heap_start = 0;
 std::uint32_t g_heap_end = 0;
 std::map<std::uint32_t, std::uint32_t> g_free;  // linear start -> bytes
 
+// The BIOS tick count, which the clock writes when it is read (and only then).
+constexpr std::uint32_t kTickCountStart = (kBiosDataSegment << 4) + kTickCountOffset;
+constexpr std::uint32_t kTickCountBytes = 4;
+
+void RefreshTickCountIfRead(std::uint32_t at, std::size_t count) {
+  if (at < kTickCountStart + kTickCountBytes && at + count > kTickCountStart) RefreshTickCount();
+}
+
 std::uint32_t RoundUp(std::uint32_t bytes) {
   return (bytes + (kHeapGranule - 1)) & ~(kHeapGranule - 1);
 }
@@ -108,6 +117,7 @@ std::uint8_t* MemoryBase() {
 }
 
 std::uint8_t PeekByte(FarPtr p) {
+  RefreshTickCountIfRead(Linear(p), 1);
   return *ReadAt(Linear(p));
 }
 
@@ -117,6 +127,7 @@ void PokeByte(FarPtr p, std::uint8_t value) {
 
 std::uint16_t PeekWord(FarPtr p) {
   const std::uint32_t at = Linear(p);
+  RefreshTickCountIfRead(at, 2);
   return static_cast<std::uint16_t>(*ReadAt(at) | (*ReadAt((at + 1) & kMask) << 8));
 }
 
@@ -141,6 +152,7 @@ void CopyToMemory(FarPtr destination, const void* source, std::size_t count) {
 void CopyFromMemory(void* destination, FarPtr source, std::size_t count) {
   auto* to = static_cast<std::uint8_t*>(destination);
   std::uint32_t at = Linear(source);
+  RefreshTickCountIfRead(at, count);
   while (count > 0) {
     const std::size_t run = RunLength(at, count);
     std::memcpy(to, ReadAt(at), run);
