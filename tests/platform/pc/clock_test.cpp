@@ -134,6 +134,7 @@ TEST_F(ClockTest, AnyOtherServiceBetweenReadingsKeepsTheLoopRunning) {
   for (const auto& c : cases) {
     BootAt(DateTime{2026, 1, 1, 0, 0, 0});
     front_end_.now_ms = 100;
+    front_end_.max_polls = 1000;  // the mouse driver also looks for input in such a loop
     for (int k = 0; k < 4 * kSameTickReadingsBeforeIdle; ++k) {
       GetTime();
       c.call();
