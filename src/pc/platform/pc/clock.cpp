@@ -148,7 +148,7 @@ void ResetClock(const MachineConfig& config) {
 }
 
 DosDate GetDate() {
-  return DosDateOfDay(Read().day);
+  return DosDateOfDay(ProgramReading().day);
 }
 
 DosTime GetTime() {

@@ -5,10 +5,10 @@
 // steps of the 18.2 Hz timer tick (counted from the boot or from the last setting of the clock),
 // so hundredths go up by 5 or 6.
 //
-// GetTime is how the program reads the clock, and a program that waits reads it in a loop. A
-// reading on the same tick as the one before costs nothing and returns at once; only when
-// kSameTickReadingsBeforeIdle of them come in a row with no other service of the PC called in
-// between (see NoteServiceCall) is the loop taken to wait, and that reading waits for the next
+// GetTime and GetDate are how the program reads the clock, and a program that waits reads it in
+// a loop. A reading on the same tick as the one before costs nothing and returns at once; only
+// when kSameTickReadingsBeforeIdle of them come in a row with no other service of the PC called
+// in between (see NoteServiceCall) is the loop taken to wait, and that reading waits for the next
 // tick (IdleUntil), so such a loop sees time pass and costs the host nothing.
 //
 // The BIOS tick count at 0040:006C (ticks since midnight) is kept current the same way: reading

@@ -225,6 +225,7 @@ TEST(HeadlessFrontEnd, AProgramThatNeverPollsIsStopped) {
       {"waits that pass time", [] { pc::IdleUntil(pc::NowMs() + 10); }},
       {"waits that pass none", [] { pc::IdleUntil(pc::NowMs()); }},
       {"readings of the clock", [] { pc::GetTime(); }},
+      {"readings of the date", [] { pc::GetDate(); }},
       {"readings of the BIOS tick count", [] { BiosTicks(); }},
   };
   for (const auto& c : cases) {
