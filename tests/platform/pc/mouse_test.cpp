@@ -314,8 +314,9 @@ TEST(MouseIdle, SpinningOnAnUnchangedMouseEndsAHeadlessRun) {
   }
 }
 
-TEST(MouseIdle, AnUnchangedMouseReadAgainAfterAPauseIsWaitedOn) {
-  // A loop that only pauses between reads of an unchanged mouse waits for it to change.
+TEST(MouseIdle, AnUnchangedMouseReadAgainAfterAPauseIsOfferedAnInputTurn) {
+  // A loop that only pauses between reads of an unchanged mouse waits for it to change: the
+  // front end gets an input turn that does not hold the program (its deadline is now).
   const struct {
     const char* between;
     std::function<void()> call;
@@ -347,6 +348,9 @@ TEST(MouseIdle, AnUnchangedMouseReadAgainAfterAPauseIsWaitedOn) {
     c.call();
     Read();
     EXPECT_EQ(front_end.polls, c.polls) << c.between;
+    if (c.polls > 0) {
+      EXPECT_EQ(front_end.last_poll_deadline, front_end.now_ms) << c.between;
+    }
   }
 }
 

@@ -80,6 +80,11 @@ void IdleForInput() {
   g_front_end->Idle(IdleKind::kPoll, std::nullopt);
 }
 
+void OfferInputTurn() {
+  ++g_idle_count;
+  g_front_end->Idle(IdleKind::kPoll, g_front_end->NowMs());
+}
+
 void IdleUntil(std::uint64_t deadline_ms) {
   ++g_idle_count;
   ++g_timed_wait_count;

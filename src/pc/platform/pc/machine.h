@@ -40,9 +40,12 @@ std::string TakeStandardOutput();
 std::uint64_t NowMs();
 
 // Idle points. A poll that found nothing calls IdleForInput; a wait calls IdleUntil with its
-// deadline. Both go to the front end, which presents the screen first.
+// deadline. Both go to the front end, which presents the screen first. OfferInputTurn gives the
+// front end an input turn that does not hold the program: what input there is gets delivered
+// (a script's next event), and it returns at once.
 void IdleForInput();
 void IdleUntil(std::uint64_t deadline_ms);
+void OfferInputTurn();
 
 // Number of times the program went idle (for tests and benchmarks), and how many of those were
 // timed waits.

@@ -115,17 +115,22 @@ void ResetDriverState() {
 }
 
 // The program waits for the mouse to change when it keeps reading it unchanged: many reads in a
-// row, or two with only a timed wait between them (a loop that pauses on the clock until a
-// button is released, which would otherwise take that many pauses to be seen waiting).
+// row, and the front end waits for input. A loop that paces itself with timed waits between two
+// reads of an unchanged mouse (until a button is released) is offered an input turn at each
+// read instead, without being held: a terminal has delivered its input during the wait, but a
+// script gives its events only at input turns, and would otherwise wait for that many pauses.
 void ReadPosition(Registers& r) {
   const bool unchanged = g_driver.x == g_driver.read_x && g_driver.y == g_driver.read_y &&
                          g_driver.buttons == g_driver.read_buttons;
   const bool paused_between = unchanged && TimedWaitCount() != g_driver.waits_at_read &&
                               ServiceCallCount() == g_driver.services_at_read;
   g_driver.unchanged_reads = unchanged ? g_driver.unchanged_reads + 1 : 0;
-  if (paused_between || g_driver.unchanged_reads >= kUnchangedMouseReadsBeforeIdle) {
+  // The front end may deliver a new position or buttons here.
+  if (g_driver.unchanged_reads >= kUnchangedMouseReadsBeforeIdle) {
     g_driver.unchanged_reads = 0;
-    IdleForInput();  // the front end may deliver a new position or buttons here
+    IdleForInput();
+  } else if (paused_between) {
+    OfferInputTurn();
   }
   g_driver.read_x = g_driver.x;
   g_driver.read_y = g_driver.y;
