@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "dos/temporary_names.h"
+#include "menus/menu_entry_points.h"
+#include "menus/menu_run.h"
+
 #include "platform/pc/console.h"
 #include "platform/pc/display.h"
 #include "platform/pc/registers.h"
@@ -127,12 +133,43 @@ TEST_F(ConsoleServicesTest, WaitsAdvanceMachineTimeOnly) {
 
   const std::uint64_t before_zero = front_end_.now_ms;
   WaitSeconds(0);
-  // The start reading and the one compared: each waits for the next 55 ms tick of the clock.
-  EXPECT_LE(front_end_.now_ms - before_zero, 120u);
+  EXPECT_EQ(front_end_.now_ms - before_zero, 0u);  // it returns after its first comparison
 
   const std::uint64_t before_delay = front_end_.now_ms;
   EXPECT_FALSE(DelayMs(500));
   EXPECT_EQ(front_end_.now_ms - before_delay, 500u);
+}
+
+// What reads the clock a few times without waiting on it takes no machine time, though each
+// reading after the first falls on the same tick.
+TEST(ClockReadingsTest, ReadingsThatDoNotWaitTakeNoMachineTime) {
+  const struct {
+    const char* what;
+    const char* script;
+    std::function<int()> body;
+  } cases[] = {
+      {"WaitSeconds(0)", "",
+       [] {
+         WaitSeconds(0);
+         WaitSeconds(0);
+         return 0;
+       }},
+      {"RunMenu with the pause factor 0", "Enter",
+       [] {
+         PauseFactorText = "  0"_t;
+         return static_cast<int>(RunMenu(2, 0, 0, 0, 1, 0));
+       }},
+      {"five RandomName8 draws", "",
+       [] {
+         for (std::uint16_t n = 1; n <= 5; ++n) RandomName8(n);
+         return 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    const auto r = testing::RunMenuScript(c.script, {"Menu", {"Un", "Deux"}}, c.body);
+    EXPECT_TRUE(r.code.has_value()) << c.what;
+    EXPECT_EQ(r.ms, 0u) << c.what;
+  }
 }
 
 TEST_F(ConsoleServicesTest, WaitAcrossMidnightEnds) {

@@ -153,6 +153,28 @@ TEST(ButtonBarTest, PausesFollowThePauseFactor) {
   }
 }
 
+TEST(ButtonBarTest, BothButtonsHeldThenReleasedTakeTheTimeTheUserHeldThem) {
+  // While both buttons are down the bar pauses 0.05 s a turn; the release is seen at the next
+  // turn, not after many pauses. At the end the bar pauses 0.1 s; ticks are 55 ms.
+  const struct {
+    const char* script;
+    int result;
+    std::uint64_t held_ms;
+  } cases[] = {
+      {"press LR  wait 1  release  Esc", 1, 1000},
+      {"press LR  release  Enter", 0, 0},
+      {"mouse 45 25  press LR  wait 0.5  release  \"v\"", 0, 500},
+      {"press LR  wait 2  release  click R", 1, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto r = RunBar(c.script, false);
+    EXPECT_EQ(r.code, c.result);
+    EXPECT_GE(r.ms, c.held_ms + 100);
+    EXPECT_LT(r.ms, c.held_ms + 300);
+  }
+}
+
 TEST(ConfirmTest, ClearsLine25AndGivesBackTheWindowAndCursor) {
   pc::TextWindow window;
   int column = 0;

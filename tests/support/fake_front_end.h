@@ -24,12 +24,16 @@ class FakeFrontEnd : public pc::FrontEnd {
       if (on_wait) on_wait();
       return;
     }
-    if (kind == pc::IdleKind::kPoll && ++polls > max_polls) throw pc::MachineStop{0};
+    if (kind == pc::IdleKind::kPoll) {
+      last_poll_deadline = deadline_ms;
+      if (++polls > max_polls) throw pc::MachineStop{0};
+    }
   }
   void Bell() override { ++bells; }
 
-  int max_polls = 0;              // polls tolerated before the run is ended
-  std::function<void()> on_wait;  // called once a wait has moved the time on
+  int max_polls = 0;                                // polls tolerated before the run is ended
+  std::optional<std::uint64_t> last_poll_deadline;  // of the last poll
+  std::function<void()> on_wait;                    // called once a wait has moved the time on
 };
 
 }  // namespace talmor::testing

@@ -109,8 +109,8 @@ double ElapsedSeconds(const ClockReading& start, const ClockReading& now) {
 }
 
 void WaitSeconds(double seconds) {
-  // Each reading that finds the clock on the same tick waits for the next one inside the
-  // platform, so this loop holds the program without costing the host anything.
+  // Once this loop has read the same tick a few times in a row the platform holds each further
+  // reading until the next tick, so the loop costs the host nothing; a wait of 0 returns at once.
   const ClockReading start = ReadClock();
   while (ElapsedSeconds(start, ReadClock()) < seconds) {
   }

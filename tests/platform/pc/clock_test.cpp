@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/registers.h"
+#include "platform/pc/video.h"
 #include "support/fake_front_end.h"
 
 namespace talmor::pc {
@@ -78,22 +83,107 @@ TEST_F(ClockTest, TheLastTickOfTheDayIsBeforeMidnight) {
   EXPECT_EQ(GetDate().day, 5);
 }
 
-TEST_F(ClockTest, ReadingTheSameTickAgainWaitsForTheNext) {
+TEST_F(ClockTest, ReadingsOfOneTickWaitOnlyOnceTheLoopPlainlyWaits) {
+  // Readings of the same tick come back at once; the reading that makes
+  // kSameTickReadingsBeforeIdle of them in a row waits for the next tick.
   front_end_.now_ms = 100;
   const DosTime first = GetTime();
   const std::uint64_t idles = IdleCount();
-  const DosTime second = GetTime();
+  for (int k = 1; k < kSameTickReadingsBeforeIdle; ++k) EXPECT_EQ(GetTime(), first) << k;
+  EXPECT_EQ(IdleCount(), idles);
+  EXPECT_EQ(front_end_.now_ms, 100u);
+  const DosTime next = GetTime();
   EXPECT_EQ(IdleCount(), idles + 1);
-  EXPECT_EQ(HundredthsOfDay(second) - HundredthsOfDay(first), 5);
+  EXPECT_EQ(HundredthsOfDay(next) - HundredthsOfDay(first), 5);
   EXPECT_EQ(front_end_.now_ms, 110u);  // tick 2 begins at 109.9 ms
 
-  // So a loop that reads the clock until half a second has passed ends, just past it.
+  // So a loop that reads the clock until half a second has passed ends at the first tick that
+  // shows it (hundredths are cut, so that tick may come up to 10 ms early in machine time).
   const int start = HundredthsOfDay(GetTime());
   const std::uint64_t begun = front_end_.now_ms;
   while (HundredthsOfDay(GetTime()) - start < 50) {
   }
-  EXPECT_GE(front_end_.now_ms - begun, 500u);
+  EXPECT_GE(front_end_.now_ms - begun, 490u);
   EXPECT_LT(front_end_.now_ms - begun, 500u + 55);
+}
+
+TEST_F(ClockTest, AnyOtherServiceBetweenReadingsKeepsTheLoopRunning) {
+  const struct {
+    const char* between;
+    std::function<void()> call;
+    bool waits;
+  } cases[] = {
+      {"nothing", [] {}, true},
+      {"a date reading", [] { GetDate(); }, true},
+      {"a mouse reading",
+       [] {
+         Registers r;
+         r.ax = 0x0003;
+         Interrupt(0x33, r);
+       },
+       true},
+      {"a DOS call",
+       [] {
+         Registers r;
+         r.ax = 0x3000;  // version
+         Interrupt(0x21, r);
+       },
+       false},
+      {"a write to the screen", [] { WriteCell(0, 0, 'x', 0x07); }, false},
+  };
+  for (const auto& c : cases) {
+    BootAt(DateTime{2026, 1, 1, 0, 0, 0});
+    front_end_.now_ms = 100;
+    front_end_.max_polls = 1000;  // the mouse driver also looks for input in such a loop
+    for (int k = 0; k < 4 * kSameTickReadingsBeforeIdle; ++k) {
+      GetTime();
+      c.call();
+    }
+    EXPECT_EQ(front_end_.now_ms > 100, c.waits) << c.between;
+  }
+}
+
+TEST_F(ClockTest, TheBiosTickCountFollowsTheClock) {
+  const struct {
+    DateTime start;
+    std::uint64_t after_ms;
+    std::uint32_t count;
+  } cases[] = {
+      {{2026, 1, 1, 0, 0, 0}, 0, 0},
+      {{2026, 1, 1, 0, 0, 0}, 1000, 18},
+      {{2026, 1, 1, 12, 0, 0}, 0, 786'520},  // 43 200 s of 18.2065 ticks
+      {{2026, 1, 1, 23, 59, 59}, 999, 1'573'042 - 1},
+      {{2026, 1, 1, 23, 59, 59}, 1100, 1},  // 00:00:00.09, the day's second tick
+      // Counted from the day's first tick, at 00:00:00.0x for a clock started at 23:00.
+      {{2026, 1, 1, 23, 0, 0}, 3'600'000 + 60'000, 1091},
+  };
+  for (const auto& c : cases) {
+    BootAt(c.start);
+    front_end_.now_ms = c.after_ms;
+    const std::uint32_t low = PeekWord({kBiosDataSegment, kTickCountOffset});
+    const std::uint32_t high = PeekWord({kBiosDataSegment, kTickCountOffset + 2});
+    EXPECT_EQ(high << 16 | low, std::min(c.count, kTicksPerDay - 1))
+        << c.start.hour << ":" << c.start.minute << " + " << c.after_ms << " ms";
+  }
+}
+
+TEST_F(ClockTest, ALoopOnTheBiosTickCountSeesItAdvance) {
+  // As a program waits a second: until the count has gone up by 18, reading it byte by byte.
+  front_end_.now_ms = 200;
+  const auto count = [] {
+    std::uint8_t bytes[4];
+    CopyFromMemory(bytes, {kBiosDataSegment, kTickCountOffset}, 4);
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+  };
+  const int start = count();
+  while (count() - start < 18) {
+  }
+  EXPECT_GT(front_end_.now_ms - 200, 17 * 55u);  // 200 ms is in the middle of a tick
+  EXPECT_LE(front_end_.now_ms - 200, 18 * 55u);
+  const std::uint8_t low = PeekByte({kBiosDataSegment, kTickCountOffset});
+  while (PeekByte({kBiosDataSegment, kTickCountOffset}) == low) {
+  }
+  EXPECT_EQ(count(), start + 19);
 }
 
 TEST_F(ClockTest, DelayAdvancesMachineTime) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/pc/display.h"
@@ -11,6 +12,8 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/mouse_input.h"
+#include "platform/pc/registers.h"
+#include "platform/pc/video.h"
 #include "support/fake_front_end.h"
 
 namespace talmor::pc {
@@ -308,6 +311,46 @@ TEST(MouseIdle, SpinningOnAnUnchangedMouseEndsAHeadlessRun) {
     Boot(config, front_end);
     Call(0);
     EXPECT_THROW(for (int i = 0; i < 10 * kUnchangedMouseReadsBeforeIdle; ++i) Read(), MachineStop);
+  }
+}
+
+TEST(MouseIdle, AnUnchangedMouseReadAgainAfterAPauseIsOfferedAnInputTurn) {
+  // A loop that only pauses between reads of an unchanged mouse waits for it to change: the
+  // front end gets an input turn that does not hold the program (its deadline is now).
+  const struct {
+    const char* between;
+    std::function<void()> call;
+    int polls;
+  } cases[] = {
+      {"nothing", [] {}, 0},
+      {"a timed wait", [] { IdleUntil(NowMs() + 50); }, 1},
+      {"a timed wait and screen output",
+       [] {
+         IdleUntil(NowMs() + 50);
+         WriteCell(0, 0, 'x', 0x07);
+       },
+       0},
+      {"a timed wait and another service",
+       [] {
+         IdleUntil(NowMs() + 50);
+         Registers r;
+         r.ax = 0x0001;  // show the pointer
+         Interrupt(0x33, r);
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    testing::FakeFrontEnd front_end;
+    front_end.max_polls = 10;
+    Boot({}, front_end);
+    Call(0);
+    Read();
+    c.call();
+    Read();
+    EXPECT_EQ(front_end.polls, c.polls) << c.between;
+    if (c.polls > 0) {
+      EXPECT_EQ(front_end.last_poll_deadline, front_end.now_ms) << c.between;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/pc/civil_dates.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
@@ -22,8 +23,14 @@ constexpr std::int64_t kTickDenominatorMs = 65'536'000;
 // the program set the clock) and advances from there in whole timer ticks.
 std::int64_t g_anchor_clock_ms = 0;  // ms since 1970-01-01, local time
 std::int64_t g_anchor_machine_ms = 0;
+// The tick count of the BIOS at the anchor, so that it runs in step with the time of day.
+std::int64_t g_anchor_ticks_of_day = 0;
+// The program's last reading, and how many readings in a row found its tick with no other
+// service called in between.
 bool g_read_before = false;
 std::int64_t g_last_tick = 0;
+int g_same_tick_readings = 0;
+std::uint64_t g_service_calls_at_reading = 0;
 
 DosDate DosDateOfDay(std::int64_t day) {
   const CivilDate civil = CivilFromDays(day);
@@ -66,6 +73,20 @@ std::uint64_t NextTickMachineMs(const Reading& r) {
       g_anchor_machine_ms + (ticks * kTickDenominatorMs + kTickNumerator - 1) / kTickNumerator);
 }
 
+// The BIOS tick count of a reading: ticks since the anchor on the anchor's day, and from the
+// first tick of the day afterwards, so that it goes back to 0 with the date.
+std::int64_t TicksOfDay(const Reading& r) {
+  const std::int64_t day_start = r.day * kMsPerDay;
+  std::int64_t ticks = g_anchor_ticks_of_day + r.tick;
+  if (day_start > g_anchor_clock_ms) {
+    const std::int64_t first_tick =
+        ((day_start - g_anchor_clock_ms) * kTickNumerator + kTickDenominatorMs - 1) /
+        kTickDenominatorMs;
+    ticks = r.tick - first_tick;
+  }
+  return std::min<std::int64_t>(ticks, kTicksPerDay - 1);
+}
+
 DosTime TimeOf(const Reading& r) {
   const std::int64_t hundredths = r.ms_of_day / 10;
   DosTime t;
@@ -76,10 +97,31 @@ DosTime TimeOf(const Reading& r) {
   return t;
 }
 
-void Anchor(std::int64_t clock_ms) {
+void Anchor(std::int64_t clock_ms, std::int64_t machine_ms) {
   g_anchor_clock_ms = clock_ms;
-  g_anchor_machine_ms = static_cast<std::int64_t>(NowMs());
+  g_anchor_machine_ms = machine_ms;
+  const std::int64_t ms_of_day = clock_ms - FloorDiv(clock_ms, kMsPerDay) * kMsPerDay;
+  g_anchor_ticks_of_day = ms_of_day * kTickNumerator / kTickDenominatorMs;
   g_read_before = false;
+}
+
+// A reading by the program. A loop that keeps finding the same tick and calls nothing else
+// plainly waits for the next one, so it is idled until then; any other loop gets its reading
+// at once.
+Reading ProgramReading() {
+  Reading r = Read();
+  const bool same_tick =
+      g_read_before && r.tick == g_last_tick && ServiceCallCount() == g_service_calls_at_reading;
+  g_same_tick_readings = same_tick ? g_same_tick_readings + 1 : 0;
+  if (g_same_tick_readings >= kSameTickReadingsBeforeIdle) {
+    g_same_tick_readings = 0;
+    IdleUntil(NextTickMachineMs(r));
+    r = Read();
+  }
+  g_read_before = true;
+  g_last_tick = r.tick;
+  g_service_calls_at_reading = ServiceCallCount();
+  return r;
 }
 
 std::int64_t StartFromHost() {
@@ -101,23 +143,23 @@ void ResetClock(const MachineConfig& config) {
   } else {
     g_anchor_clock_ms = StartFromHost();
   }
-  g_anchor_machine_ms = 0;  // machine time counts from the boot
-  g_read_before = false;
+  Anchor(g_anchor_clock_ms, 0);  // machine time counts from the boot
+  g_same_tick_readings = 0;
 }
 
 DosDate GetDate() {
-  return DosDateOfDay(Read().day);
+  return DosDateOfDay(ProgramReading().day);
 }
 
 DosTime GetTime() {
-  Reading r = Read();
-  if (g_read_before && r.tick == g_last_tick) {
-    IdleUntil(NextTickMachineMs(r));
-    r = Read();
-  }
-  g_read_before = true;
-  g_last_tick = r.tick;
-  return TimeOf(r);
+  return TimeOf(ProgramReading());
+}
+
+void RefreshTickCount() {
+  const Reading r = ProgramReading();
+  const auto count = static_cast<std::uint32_t>(TicksOfDay(r));
+  PokeWord({kBiosDataSegment, kTickCountOffset}, static_cast<std::uint16_t>(count & 0xFFFF));
+  PokeWord({kBiosDataSegment, kTickCountOffset + 2}, static_cast<std::uint16_t>(count >> 16));
 }
 
 DosDateTime ClockNow() {
@@ -128,7 +170,8 @@ DosDateTime ClockNow() {
 bool SetDate(std::uint16_t year, std::uint8_t month, std::uint8_t day) {
   if (!ValidDate(year, month, day)) return false;
   const Reading r = Read();
-  Anchor(DaysFromCivil(year, month, day) * kMsPerDay + r.ms_of_day);
+  Anchor(DaysFromCivil(year, month, day) * kMsPerDay + r.ms_of_day,
+         static_cast<std::int64_t>(NowMs()));
   return true;
 }
 
@@ -138,7 +181,7 @@ bool SetTime(const DosTime& time) {
   }
   const std::int64_t wanted =
       ((time.hour * 60LL + time.minute) * 60 + time.second) * 1000 + time.hundredths * 10LL;
-  Anchor(Read().day * kMsPerDay + wanted);
+  Anchor(Read().day * kMsPerDay + wanted, static_cast<std::int64_t>(NowMs()));
   return true;
 }
 

@@ -5,9 +5,14 @@
 // steps of the 18.2 Hz timer tick (counted from the boot or from the last setting of the clock),
 // so hundredths go up by 5 or 6.
 //
-// GetTime is how the program reads the clock, and a program that waits reads it in a loop: a
-// reading that would give the same tick as the previous reading first waits for the next tick
-// (IdleUntil), so such a loop sees time pass and costs the host nothing.
+// GetTime and GetDate are how the program reads the clock, and a program that waits reads it in
+// a loop. A reading on the same tick as the one before costs nothing and returns at once; only
+// when kSameTickReadingsBeforeIdle of them come in a row with no other service of the PC called
+// in between (see NoteServiceCall) is the loop taken to wait, and that reading waits for the next
+// tick (IdleUntil), so such a loop sees time pass and costs the host nothing.
+//
+// The BIOS tick count at 0040:006C (ticks since midnight) is kept current the same way: reading
+// it through the memory functions (PeekByte, PeekWord, CopyFromMemory) is a clock reading.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,16 @@ struct DosTime {
 
 DosDate GetDate();
 DosTime GetTime();
+
+// Readings of the same tick in a row (no other service called) after which a reading waits for
+// the next tick.
+inline constexpr int kSameTickReadingsBeforeIdle = 8;
+
+// The BIOS tick count: a doubleword at 0040:006C, 0 at midnight, 1800B0h ticks a day.
+inline constexpr std::uint16_t kTickCountOffset = 0x6C;
+inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+// Writes the current tick count into the BIOS data area; a reading of the clock like GetTime's.
+void RefreshTickCount();
 
 // Date and time together, without the wait for the next tick (for time stamps of files).
 struct DosDateTime {

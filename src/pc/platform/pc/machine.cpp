@@ -13,6 +13,8 @@ namespace {
 MachineConfig g_config;
 FrontEnd* g_front_end = nullptr;
 std::uint64_t g_idle_count = 0;
+std::uint64_t g_timed_wait_count = 0;
+std::uint64_t g_service_call_count = 0;
 std::string g_standard_output;
 volatile std::sig_atomic_t g_stop_signal = 0;
 
@@ -28,6 +30,8 @@ void Boot(const MachineConfig& config, FrontEnd& front_end) {
   g_config = config;
   g_front_end = &front_end;
   g_idle_count = 0;
+  g_timed_wait_count = 0;
+  g_service_call_count = 0;
   g_standard_output.clear();
   // Order matters: memory first (the others place their data in it), the clock before DOS.
   ResetMemory(g_config);
@@ -104,8 +108,16 @@ void IdleForInput() {
   StopIfRequested();
 }
 
+void OfferInputTurn() {
+  ++g_idle_count;
+  StopIfRequested();
+  g_front_end->Idle(IdleKind::kPoll, g_front_end->NowMs());
+  StopIfRequested();
+}
+
 void IdleUntil(std::uint64_t deadline_ms) {
   ++g_idle_count;
+  ++g_timed_wait_count;
   StopIfRequested();
   g_front_end->Idle(IdleKind::kWait, deadline_ms);
   StopIfRequested();
@@ -113,6 +125,18 @@ void IdleUntil(std::uint64_t deadline_ms) {
 
 std::uint64_t IdleCount() {
   return g_idle_count;
+}
+
+std::uint64_t TimedWaitCount() {
+  return g_timed_wait_count;
+}
+
+void NoteServiceCall() {
+  ++g_service_call_count;
+}
+
+std::uint64_t ServiceCallCount() {
+  return g_service_call_count;
 }
 
 }  // namespace talmor::pc

@@ -53,11 +53,23 @@ std::string TakeStandardOutput();
 std::uint64_t NowMs();
 
 // Idle points. A poll that found nothing calls IdleForInput; a wait calls IdleUntil with its
-// deadline. Both go to the front end, which presents the screen first.
+// deadline. Both go to the front end, which presents the screen first. OfferInputTurn gives the
+// front end an input turn that does not hold the program: what input there is gets delivered
+// (a script's next event), and it returns at once.
 void IdleForInput();
 void IdleUntil(std::uint64_t deadline_ms);
+void OfferInputTurn();
 
-// Number of times the program went idle (for tests and benchmarks).
+// Number of times the program went idle (for tests and benchmarks), and how many of those were
+// timed waits.
 std::uint64_t IdleCount();
+std::uint64_t TimedWaitCount();
+
+// Plain waits. A loop that does nothing but read the clock or the mouse is waiting for one of
+// them to change, and only such a loop is handed to the front end by those readers; a loop that
+// does anything else runs at full speed. Every service that is not such a reading (the
+// interrupts, screen output) notes itself here, and the readers compare the count.
+void NoteServiceCall();
+std::uint64_t ServiceCallCount();
 
 }  // namespace talmor::pc

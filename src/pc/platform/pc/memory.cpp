@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/pc/clock.h"
 #include "platform/pc/services.h"
 
 namespace talmor::pc {
@@ -65,6 +66,27 @@ std::uint32_t g_heap_start = 0;
 std::uint32_t g_heap_end = 0;
 std::map<std::uint32_t, std::uint32_t> g_free;  // linear start -> bytes
 
+// The BIOS tick count, which the clock writes when it is read (and only then).
+constexpr std::uint32_t kTickCountStart = (kBiosDataSegment << 4) + kTickCountOffset;
+constexpr std::uint32_t kTickCountBytes = 4;
+
+// Whether count bytes from at cover part of it: one unsigned comparison, on the path of every
+// read.
+constexpr bool CoversTickCount(std::uint32_t at, std::size_t count) {
+  return at + count - 1 - kTickCountStart < kTickCountBytes + count - 1;
+}
+
+// Reads that cover the tick count, kept out of line so that every other read stays a plain load.
+[[gnu::noinline]] std::uint8_t PeekTickCountByte(std::uint32_t at) {
+  RefreshTickCount();
+  return *ReadAt(at);
+}
+
+[[gnu::noinline]] std::uint16_t PeekTickCountWord(std::uint32_t at) {
+  RefreshTickCount();
+  return static_cast<std::uint16_t>(*ReadAt(at) | (*ReadAt((at + 1) & kMask) << 8));
+}
+
 std::uint32_t RoundUp(std::uint32_t bytes) {
   return (bytes + (kHeapGranule - 1)) & ~(kHeapGranule - 1);
 }
@@ -108,7 +130,11 @@ std::uint8_t* MemoryBase() {
 }
 
 std::uint8_t PeekByte(FarPtr p) {
-  return *ReadAt(Linear(p));
+  const std::uint32_t at = Linear(p);
+  if (CoversTickCount(at, 1)) [[unlikely]] {
+    return PeekTickCountByte(at);
+  }
+  return *ReadAt(at);
 }
 
 void PokeByte(FarPtr p, std::uint8_t value) {
@@ -117,6 +143,9 @@ void PokeByte(FarPtr p, std::uint8_t value) {
 
 std::uint16_t PeekWord(FarPtr p) {
   const std::uint32_t at = Linear(p);
+  if (CoversTickCount(at, 2)) [[unlikely]] {
+    return PeekTickCountWord(at);
+  }
   return static_cast<std::uint16_t>(*ReadAt(at) | (*ReadAt((at + 1) & kMask) << 8));
 }
 
@@ -141,6 +170,7 @@ void CopyToMemory(FarPtr destination, const void* source, std::size_t count) {
 void CopyFromMemory(void* destination, FarPtr source, std::size_t count) {
   auto* to = static_cast<std::uint8_t*>(destination);
   std::uint32_t at = Linear(source);
+  if (count > 0 && CoversTickCount(at, count)) RefreshTickCount();
   while (count > 0) {
     const std::size_t run = RunLength(at, count);
     std::memcpy(to, ReadAt(at), run);

@@ -41,7 +41,8 @@ inline constexpr int kFrameWindows = 4;
 void SetFrameWindow(int window, std::uint8_t* bytes);
 
 // Direct access to the address space (kAddressSpaceBytes bytes), except the page frame, which
-// is reached only through the functions below.
+// is reached only through the functions below. A read through PeekByte, PeekWord or
+// CopyFromMemory that covers the BIOS tick count (0040:006C) reads the clock first (see clock.h).
 std::uint8_t* MemoryBase();
 std::uint8_t PeekByte(FarPtr p);
 void PokeByte(FarPtr p, std::uint8_t value);

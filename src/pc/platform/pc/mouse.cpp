@@ -40,10 +40,13 @@ struct Driver {
   std::uint8_t saved_character = 0;
   std::uint8_t saved_attribute = 0;
 
-  // What the last function 3 returned, and how many reads in a row returned the same.
+  // What the last function 3 returned, how many reads in a row returned the same, and the
+  // machine's counts of timed waits and of other services at that read.
   int read_x = -1, read_y = -1;
   std::uint16_t read_buttons = 0;
   int unchanged_reads = 0;
+  std::uint64_t waits_at_read = 0;
+  std::uint64_t services_at_read = 0;
 };
 
 Driver g_driver;
@@ -111,17 +114,29 @@ void ResetDriverState() {
   g_driver.counter = -1;
 }
 
+// The program waits for the mouse to change when it keeps reading it unchanged: many reads in a
+// row, and the front end waits for input. A loop that paces itself with timed waits between two
+// reads of an unchanged mouse (until a button is released) is offered an input turn at each
+// read instead, without being held: a terminal has delivered its input during the wait, but a
+// script gives its events only at input turns, and would otherwise wait for that many pauses.
 void ReadPosition(Registers& r) {
   const bool unchanged = g_driver.x == g_driver.read_x && g_driver.y == g_driver.read_y &&
                          g_driver.buttons == g_driver.read_buttons;
+  const bool paused_between = unchanged && TimedWaitCount() != g_driver.waits_at_read &&
+                              ServiceCallCount() == g_driver.services_at_read;
   g_driver.unchanged_reads = unchanged ? g_driver.unchanged_reads + 1 : 0;
+  // The front end may deliver a new position or buttons here.
   if (g_driver.unchanged_reads >= kUnchangedMouseReadsBeforeIdle) {
     g_driver.unchanged_reads = 0;
-    IdleForInput();  // the front end may deliver a new position or buttons here
+    IdleForInput();
+  } else if (paused_between) {
+    OfferInputTurn();
   }
   g_driver.read_x = g_driver.x;
   g_driver.read_y = g_driver.y;
   g_driver.read_buttons = g_driver.buttons;
+  g_driver.waits_at_read = TimedWaitCount();
+  g_driver.services_at_read = ServiceCallCount();
   r.bx = g_driver.buttons;
   r.cx = static_cast<std::uint16_t>(g_driver.x);
   r.dx = static_cast<std::uint16_t>(g_driver.y);

@@ -21,7 +21,9 @@ void NoteKeyPoll();
 
 // The program may read an unchanged mouse this many times in a row, without polling the keys,
 // before the driver treats it as waiting for input. Polling loops read the mouse a few dozen
-// times between key polls (once per menu line and button); this stays well above that.
+// times between key polls (once per menu line and button); this stays well above that. Two
+// unchanged reads with nothing but a timed wait between them give the front end an input turn
+// that does not hold the program (see mouse.cpp).
 inline constexpr int kUnchangedMouseReadsBeforeIdle = 1000;
 
 }  // namespace talmor::pc

@@ -123,6 +123,7 @@ void ScrollWindow(const Registers& r, bool up) {
 }
 
 void Scroll(int left, int top, int right, int bottom, int lines, std::uint8_t attribute, bool up) {
+  NoteServiceCall();  // screen output: the program is not only waiting
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, kScreenColumns - 1);
@@ -232,6 +233,7 @@ std::uint8_t ReadCellAttribute(int column, int row) {
 }
 
 void WriteCell(int column, int row, std::uint8_t character, std::uint8_t attribute) {
+  NoteServiceCall();  // screen output: the program is not only waiting
   if (!InScreen(column, row)) return;
   Cell(column, row)[0] = character;
   Cell(column, row)[1] = attribute;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/pc/dos_temporary_files.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
 #include "platform/pc/registers.h"
 #include "platform/pc/video.h"
 
@@ -183,17 +185,60 @@ TEST(HeadlessFrontEnd, DumpFormats) {
   }
 }
 
+int HundredthsOfDay(const pc::DosTime& t) {
+  return ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+}
+
+std::uint32_t BiosTicks() {
+  return pc::PeekWord({pc::kBiosDataSegment, pc::kTickCountOffset});
+}
+
+TEST(HeadlessFrontEnd, BusyLoopsOnTheClockAdvanceMachineTimeAndEnd) {
+  const struct {
+    const char* name;
+    std::function<void()> loop;
+  } cases[] = {
+      {"the time of day",
+       [] {
+         const int start = HundredthsOfDay(pc::GetTime());
+         while (HundredthsOfDay(pc::GetTime()) - start < 200) {
+         }
+       }},
+      {"the BIOS tick count",
+       [] {
+         const std::uint32_t start = BiosTicks();
+         while (BiosTicks() - start < 37) {
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = RunProgram("", [&] {
+      c.loop();
+      return 7;
+    });
+    EXPECT_EQ(run.exit_code, 7) << c.name;
+    EXPECT_GE(run.machine_ms, 1990u) << c.name;
+    EXPECT_LT(run.machine_ms, 2000u + 110) << c.name;
+  }
+}
+
 TEST(HeadlessFrontEnd, AProgramThatNeverPollsIsStopped) {
   const struct {
     const char* name;
-    std::uint64_t step_ms;
-  } cases[] = {{"waits that pass time", 10}, {"waits that pass none", 0}};
+    std::function<void()> step;
+  } cases[] = {
+      {"waits that pass time", [] { pc::IdleUntil(pc::NowMs() + 10); }},
+      {"waits that pass none", [] { pc::IdleUntil(pc::NowMs()); }},
+      {"readings of the clock", [] { pc::GetTime(); }},
+      {"readings of the date", [] { pc::GetDate(); }},
+      {"readings of the BIOS tick count", [] { BiosTicks(); }},
+  };
   for (const auto& c : cases) {
     RunOptions options;
     options.script = "Enter";
     options.stall_limits = {1000, 60'000};
     const RunResult run = RunProgram(options, [&] {
-      for (;;) pc::IdleUntil(pc::NowMs() + c.step_ms);
+      for (;;) c.step();
       return 0;
     });
     EXPECT_TRUE(run.stalled) << c.name;

@@ -180,6 +180,29 @@ TEST(TerminalRun, TypedBytesReachTheProgramAsPcKeysAndMouseStates) {
   EXPECT_EQ(run.modes_after.c_oflag, run.modes_before.c_oflag);
 }
 
+// A loop that pauses between reads of a mouse nobody moves (as the double button bar does while
+// both buttons are held): each read after a pause offers an input turn, which in the terminal
+// must not hold the program until something is typed.
+TEST(TerminalRun, InputTurnsOfAPacedMouseLoopDoNotWaitForInput) {
+  const ChildRun run = RunOnPty(
+      [] {
+        pc::Registers r;
+        r.ax = 0;
+        pc::Interrupt(0x33, r);  // mouse reset
+        const std::uint64_t idles = pc::IdleCount();
+        for (int i = 0; i < 20; ++i) {
+          r = {};
+          r.ax = 0x0003;
+          pc::Interrupt(0x33, r);
+          pc::IdleUntil(pc::NowMs() + 10);
+        }
+        // Each pause and each turn after it went to the front end.
+        return pc::IdleCount() - idles == 39 ? 5 : 6;
+      },
+      {});
+  EXPECT_EQ(run.exit_code, 5);
+}
+
 // Draws a single and a double frame's top line, with bold text, then waits for a key.
 int FrameDrawer() {
   const std::uint8_t cells[] = {0xDA, 0xC4, 0xC4, 0xBF, ' ', 0xC9, 0xCD, 0xBB, ' ', 'T', 'o', 'p'};

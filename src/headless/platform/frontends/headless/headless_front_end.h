@@ -4,6 +4,7 @@
 // only when the program waits or the script says `wait`. Each time the program polls for input
 // and finds none, the front end delivers the next event of the script: one key, one mouse move,
 // one change of the buttons, or one wait; `dump` items are handled on the way and take no turn.
+// An input turn with a deadline (the program only offers one) is taken the same way.
 // A timed wait of the program jumps to its deadline and leaves the script alone.
 //
 // When the program polls and the script has nothing left, the final screen is dumped and the

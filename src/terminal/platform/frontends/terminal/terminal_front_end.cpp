@@ -180,9 +180,9 @@ void TerminalFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> dead
   for (;;) {
     if (pc::StopRequested()) return;  // a signal: the PC stops the program once back there
     const std::uint64_t now = NowMs();
-    if (kind == pc::IdleKind::kWait && (!deadline_ms || now >= *deadline_ms)) return;
-    std::optional<std::uint64_t> wake;
-    if (kind == pc::IdleKind::kWait) wake = deadline_ms;
+    if (kind == pc::IdleKind::kWait && !deadline_ms) return;
+    if (deadline_ms && now >= *deadline_ms) return;
+    std::optional<std::uint64_t> wake = deadline_ms;
     if (const auto esc = decoder_.Deadline()) wake = wake ? std::min(*wake, *esc) : *esc;
     int timeout = -1;
     if (wake)
