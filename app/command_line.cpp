@@ -11,20 +11,42 @@
 
 namespace talmor {
 
-const char* const kUsage =
-    "usage: talmor [options]\n"
-    "  --headless            run without a terminal, driven by a script\n"
-    "  --script FILE         the script to run (with --headless)\n"
-    "  --keys \"ITEMS\"        the script given inline, such as \"Down Enter\" (with --headless)\n"
-    "  --dump text|attr|both what each screen dump prints (with --headless; default text)\n"
-    "  --no-mouse            no mouse driver\n"
-    "  --mono                a monochrome adapter (Hercules)\n"
-    "  --ems-pages N         pages of expanded memory (0: no manager)\n"
-    "  --drive L=DIR         DOS drive L is the host directory DIR, confined to it (once for\n"
-    "                        each letter)\n"
-    "  --clock YYYY-MM-DDTHH:MM:SS   where the clock starts\n"
-    "  --help                this text\n"
-    "Each option is given at most once.\n";
+const char* const kVersion = "talmor " TALMOR_VERSION "\n";
+
+const std::vector<OptionInfo>& Options() {
+  static const std::vector<OptionInfo> options = {
+      {"--headless", "", "run without a terminal, driven by a script"},
+      {"--script", "FILE", "the script to run (with --headless)"},
+      {"--keys", "\"ITEMS\"", "the script given inline, such as \"Down Enter\" (with --headless)"},
+      {"--dump", "text|attr|both", "what each screen dump prints (with --headless; default text)"},
+      {"--screenshot", "FILE", "the last screen as a PNG picture (with --headless)"},
+      {"--font", "FILE", "the PSF console font of the pictures (default: console-data's VGA font)"},
+      {"--phosphor", "green|amber|white", "the colour of a monochrome screen's pictures"},
+      {"--record", "FILE", "the session as an asciinema recording (.cast)"},
+      {"--no-mouse", "", "no mouse driver"},
+      {"--mono", "", "a monochrome adapter (Hercules)"},
+      {"--ems-pages", "N", "pages of expanded memory (0: no manager)"},
+      {"--drive", "L=DIR",
+       "DOS drive L is the host directory DIR, confined to it (once for each letter)"},
+      {"--clock", "YYYY-MM-DDTHH:MM:SS", "where the clock starts"},
+      {"--help", "", "this text, then exit"},
+      {"--version", "", "the version, then exit"},
+  };
+  return options;
+}
+
+std::string Usage() {
+  constexpr std::size_t kHelpColumn = 24;
+  std::string usage = "usage: talmor [options]\n";
+  for (const OptionInfo& o : Options()) {
+    std::string left = std::string("  ") + o.name + (*o.value ? " " : "") + o.value;
+    // A long option and its value get a line of their own, the help under it.
+    left += left.size() + 2 > kHelpColumn ? "\n" + std::string(kHelpColumn, ' ')
+                                          : std::string(kHelpColumn - left.size(), ' ');
+    usage += left + o.help + "\n";
+  }
+  return usage + "Each option is given at most once.\n";
+}
 
 namespace {
 
@@ -107,6 +129,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
                                             std::string& error) {
   CommandLine cl;
   bool dump_given = false;
+  bool picture_given = false;
   // Every option but --drive (once for each letter) is given at most once: a second value would
   // otherwise replace the first unnoticed.
   std::set<std::string> given;
@@ -130,18 +153,49 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       error = option + " takes no value";
       return false;
     };
-    const std::string canonical = option == "-h" ? "--help" : option;
-    static const std::set<std::string> kOnce = {"--help", "--headless",  "--no-mouse",
-                                                "--mono", "--script",    "--keys",
-                                                "--dump", "--ems-pages", "--clock"};
-    if (kOnce.contains(canonical) && !given.insert(canonical).second) {
-      error = canonical + " is given twice";
+    if (option == "-h") option = "--help";
+    // The parser takes the options of the table, and no other.
+    if (std::none_of(Options().begin(), Options().end(),
+                     [&](const OptionInfo& o) { return option == o.name; })) {
+      error = "unknown option " + QuotedInput(arguments[i]);
+      return std::nullopt;
+    }
+    if (option != "--drive" && !given.insert(option).second) {
+      error = option + " is given twice";
       return std::nullopt;
     }
 
-    if (option == "--help" || option == "-h") {
+    if (option == "--help") {
       if (!flag()) return std::nullopt;
       cl.help = true;
+    } else if (option == "--version") {
+      if (!flag()) return std::nullopt;
+      cl.version = true;
+    } else if (option == "--screenshot" || option == "--font" || option == "--record") {
+      const std::optional<std::string> v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = option + " needs the name of a file";
+        return std::nullopt;
+      }
+      if (option == "--screenshot") cl.screenshot = *v;
+      if (option == "--font") cl.picture.font_path = *v;
+      if (option == "--record") cl.record = *v;
+      if (option != "--record") picture_given = true;
+    } else if (option == "--phosphor") {
+      const std::optional<std::string> v = value();
+      if (!v) return std::nullopt;
+      if (*v == "green") {
+        cl.picture.phosphor = headless::Phosphor::kGreen;
+      } else if (*v == "amber") {
+        cl.picture.phosphor = headless::Phosphor::kAmber;
+      } else if (*v == "white") {
+        cl.picture.phosphor = headless::Phosphor::kWhite;
+      } else {
+        error = "--phosphor takes green, amber or white, not " + QuotedInput(*v);
+        return std::nullopt;
+      }
+      picture_given = true;
     } else if (option == "--headless") {
       if (!flag()) return std::nullopt;
       cl.headless = true;
@@ -200,6 +254,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 
   if (!cl.headless && (cl.script_file || cl.keys || dump_given)) {
     error = "--script, --keys and --dump go with --headless";
+    return std::nullopt;
+  }
+  if (!cl.headless && picture_given) {
+    error = "--screenshot, --font and --phosphor go with --headless";
     return std::nullopt;
   }
   // The current drive is one that exists.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/frontends/headless/quoted_input.h"
 #include "program.h"
 #if TALMOR_HAS_TERMINAL
+#include "platform/frontends/terminal/cast_writer.h"
+#include "platform/frontends/terminal/recorded_screen.h"
 #include "platform/frontends/terminal/terminal_run.h"
 #endif
 
@@ -90,8 +93,45 @@ int RunHeadless(const CommandLine& cl) {
   options.clock = std::nullopt;  // the command line's --clock, or the host's time
   options.machine = cl.machine;
   options.stop_on_signals = true;
+  options.screenshot = cl.screenshot;
+  options.picture = cl.picture;
+
+#if TALMOR_HAS_TERMINAL
+  // The recording: what the terminal front end would write, at the machine's times.
+  std::unique_ptr<terminal::CastWriter> cast;
+  std::unique_ptr<terminal::RecordedScreen> recorded;
+  if (cl.record) {
+    std::string error;
+    cast = terminal::CastWriter::Create(*cl.record, terminal::kRecordedTerm, std::nullopt, error);
+    if (!cast) {
+      std::fprintf(stderr, "talmor: %s\n", error.c_str());
+      return kOutputErrorExitCode;
+    }
+    recorded = std::make_unique<terminal::RecordedScreen>(*cast);
+    options.presenter = [&](std::uint64_t now_ms) { recorded->Present(now_ms); };
+  }
+#else
+  if (cl.record) {
+    std::fputs("talmor: built without the terminal front end, which recordings need\n", stderr);
+    return kUsageExitCode;
+  }
+#endif
 
   const headless::RunResult result = headless::RunProgram(options, RunTalmor);
+  // Pictures and the recording that could not be written: the run's output is incomplete.
+  bool files_written = result.picture_errors.empty();
+  for (const std::string& error : result.picture_errors) {
+    std::fprintf(stderr, "talmor: %s\n", error.c_str());
+  }
+#if TALMOR_HAS_TERMINAL
+  if (cast) {
+    std::string error;
+    if (!cast->Close(error)) {
+      std::fprintf(stderr, "talmor: %s\n", error.c_str());
+      files_written = false;
+    }
+  }
+#endif
   // The dumps were written to the standard output as the run went (the echo): a failure of any
   // of those writes or of this one shows in ferror.
   (void)std::fwrite(result.standard_output.data(), 1, result.standard_output.size(), stdout);
@@ -111,13 +151,14 @@ int RunHeadless(const CommandLine& cl) {
     std::fputs("talmor: the program kept waiting without asking for input; run stopped\n", stderr);
   }
   headless::EndByStopSignal(result);
+  if (!files_written) return kOutputErrorExitCode;
   return result.exit_code;
 }
 
 // Runs the program in this terminal.
 int RunInTerminal(const CommandLine& cl) {
 #if TALMOR_HAS_TERMINAL
-  return terminal::RunInTerminal(cl.machine, RunTalmor);
+  return terminal::RunInTerminal(cl.machine, RunTalmor, cl.record.value_or(""));
 #else
   (void)cl;
   std::fputs("talmor: built without the terminal front end; run with --headless\n", stderr);
@@ -129,12 +170,12 @@ int Main(const std::vector<std::string>& arguments) {
   std::string error;
   std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
   if (!cl) {
-    std::fprintf(stderr, "talmor: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "talmor: %s\n%s", error.c_str(), Usage().c_str());
     return kUsageExitCode;
   }
-  if (cl->help) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  if (cl->help || cl->version) {
+    std::fputs(cl->help ? Usage().c_str() : kVersion, stdout);
+    return std::fflush(stdout) == 0 ? 0 : kOutputErrorExitCode;
   }
   return cl->headless ? RunHeadless(*cl) : RunInTerminal(*cl);
 }

@@ -1,12 +1,15 @@
 // HELLO's entry point: the application in this terminal, or, with --headless SCRIPT, played by a
-// script with its last screen printed (the script's items are those of talmor --headless).
+// script with its last screen printed (the script's items are those of talmor --headless), and
+// with --screenshot FILE also written as a PNG picture.
 //
 //   ./build/hello_menu
 //   ./build/hello_menu --headless 'Down Enter'
+//   ./build/hello_menu --headless 'Down' --screenshot hello.png
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "hello_menu.h"
@@ -18,9 +21,10 @@
 
 namespace {
 
-int RunHeadless(const std::string& script) {
+int RunHeadless(const std::string& script, const std::optional<std::string>& screenshot) {
   talmor::headless::RunOptions options;
   options.script = script;
+  options.screenshot = screenshot;
   options.clock = std::nullopt;    // the host's time, as in the terminal
   options.keep_dumps = false;      // only the last screen is printed
   options.stop_on_signals = true;  // SIGTERM and the like end the run in order
@@ -34,14 +38,17 @@ int RunHeadless(const std::string& script) {
     return talmor::headless::kScriptErrorExitCode;
   }
   std::cout << run.final_screen.Dump(talmor::headless::DumpMode::kText) << std::flush;
+  for (const std::string& error : run.picture_errors) std::cerr << "hello_menu: " << error << "\n";
   talmor::headless::EndByStopSignal(run);
-  return run.exit_code;
+  return run.picture_errors.empty() ? run.exit_code : 1;
 }
 
 int Main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--headless") return RunHeadless(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--headless") return RunHeadless(argv[2], {});
+  if (argc == 5 && std::string(argv[1]) == "--headless" && std::string(argv[3]) == "--screenshot")
+    return RunHeadless(argv[2], argv[4]);
   if (argc != 1) {
-    std::fputs("usage: hello_menu [--headless SCRIPT]\n", stderr);
+    std::fputs("usage: hello_menu [--headless SCRIPT [--screenshot FILE]]\n", stderr);
     return 2;
   }
 #if TALMOR_HAS_TERMINAL

@@ -28,6 +28,9 @@ std::string Describe(const std::vector<ScriptEvent>& events) {
       case ScriptEvent::Kind::kDump:
         std::snprintf(buf, sizeof buf, "dump");
         break;
+      case ScriptEvent::Kind::kScreenshot:
+        std::snprintf(buf, sizeof buf, "shot:%s", e.file.c_str());
+        break;
     }
     if (!out.empty()) out += ' ';
     out += buf;
@@ -60,6 +63,7 @@ TEST(Script, GoodScriptsGiveTheirEvents) {
       {"press R\nclick L\nrelease", "b2 b3 b2 b0"},
       {"wait 2 wait 0.25 wait .5 wait 0 wait 1.0005", "w2000 w250 w500 w0 w1001"},
       {"dump Enter dump", "dump k1C0D dump"},
+      {"screenshot a.png Enter screenshot \"b c.png\"", "shot:a.png k1C0D shot:b c.png"},
       {"Enter#comment", "k1C0D"},
   };
   for (const auto& c : cases) {
@@ -108,6 +112,8 @@ TEST(Script, FaultyLinesAreReportedWithTheirNumber) {
       {"wait .", 1, "seconds"},
       {"wait 1000001", 1, "seconds"},
       {"wait \"1\"", 1, "seconds"},
+      {"Enter screenshot", 1, "name of a file"},
+      {"screenshot \"\"", 1, "name of a file"},
   };
   for (const auto& c : cases) {
     const Script s = ParseScript(c.script);

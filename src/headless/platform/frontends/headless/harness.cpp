@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/cp437.h"
+#include "platform/pc/display.h"
 #include "platform/pc/machine.h"
 
 namespace talmor::headless {
@@ -100,6 +101,14 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
       std::make_unique<HeadlessFrontEnd>(ScriptReader(options.script), options.dump, options.echo,
                                          options.stall_limits, options.keep_dumps);
   HeadlessFrontEnd& fe = *front_end;
+  Photographer photographer(options.picture);
+  const auto take_picture = [&](const std::string& file) {
+    const std::string error =
+        photographer.Take(CapturedScreen::Now(), pc::MonochromeDisplay(), file);
+    if (!error.empty()) result.picture_errors.push_back(error);
+  };
+  fe.SetScreenshotTaker(take_picture);
+  if (options.presenter) fe.SetPresenter(options.presenter);
   pc::Boot(MachineFor(options), fe);
   g_front_end = std::move(front_end);  // the previous run's front end is no longer referenced
 
@@ -113,8 +122,10 @@ RunResult RunProgram(const RunOptions& options, const std::function<int()>& prog
     pc::EndRun();
   }
   result.stop_signal = pc::TakeStopSignal();
+  fe.Present();
   fe.FinalDump();
   fe.StopEcho();
+  if (options.screenshot) take_picture(*options.screenshot);
 
   result.script_used_up = fe.ScriptUsedUp();
   result.stalled = fe.Stalled();

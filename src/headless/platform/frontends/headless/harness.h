@@ -22,6 +22,7 @@
 
 #include "platform/frontends/headless/captured_screen.h"
 #include "platform/frontends/headless/headless_front_end.h"
+#include "platform/frontends/headless/screenshots.h"
 #include "platform/frontends/headless/script.h"
 #include "platform/pc/machine_config.h"
 
@@ -50,6 +51,13 @@ struct RunOptions {
   // While the run goes on, SIGTERM, SIGHUP, SIGINT and the like stop it in order (see
   // RunResult::stop_signal) rather than end the process at once.
   bool stop_on_signals = false;
+  // The screen at the end of the run written as a PNG picture here (`screenshot` items of the
+  // script write theirs during the run); both are drawn as `picture` says.
+  std::optional<std::string> screenshot;
+  PictureOptions picture;
+  // Called with the machine time each time the program goes idle, and once at the end, as a
+  // terminal front end presents the screen: to record the run as a terminal would show it.
+  std::function<void(std::uint64_t now_ms)> presenter;
 };
 
 struct RunResult {
@@ -68,6 +76,7 @@ struct RunResult {
   // The signal that stopped the run (exit code 128 + it), 0 for none. The run has ended in order
   // and its temporary files are gone; the caller ends the process by the same signal.
   int stop_signal = 0;
+  std::vector<std::string> picture_errors;  // screenshots that could not be written, and why
 };
 
 // The machine configuration the options describe (what RunProgram boots).

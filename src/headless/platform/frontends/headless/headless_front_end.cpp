@@ -17,6 +17,7 @@ HeadlessFrontEnd::HeadlessFrontEnd(ScriptReader script, DumpMode mode, std::FILE
       keep_dumps_(keep_dumps) {}
 
 void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> deadline_ms) {
+  Present();
   if (kind == pc::IdleKind::kWait) {
     if (deadline_ms && *deadline_ms > now_ms_) now_ms_ = *deadline_ms;
     ++waits_since_poll_;
@@ -30,7 +31,14 @@ void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> dead
   waits_since_poll_ = 0;
   last_poll_ms_ = now_ms_;
   const ScriptEvent* next = nullptr;
-  while ((next = script_.Peek()) != nullptr && next->kind == ScriptEvent::Kind::kDump) {
+  while ((next = script_.Peek()) != nullptr && (next->kind == ScriptEvent::Kind::kDump ||
+                                                next->kind == ScriptEvent::Kind::kScreenshot)) {
+    if (next->kind == ScriptEvent::Kind::kScreenshot) {
+      const std::string file = next->file;
+      script_.Pop();
+      if (screenshot_taker_) screenshot_taker_(file);
+      continue;
+    }
     script_.Pop();
     DumpNow();
     dumped_since_event_ = true;
@@ -64,6 +72,7 @@ void HeadlessFrontEnd::Deliver(const ScriptEvent& event) {
       last_poll_ms_ = now_ms_;
       break;
     case ScriptEvent::Kind::kDump:
+    case ScriptEvent::Kind::kScreenshot:
       break;  // handled before delivery
   }
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,19 @@ class HeadlessFrontEnd : public pc::FrontEnd {
   void FinalDump();
   void StopEcho() { echo_ = nullptr; }
 
+  // Called with each `screenshot` item's file, when the script reaches it.
+  void SetScreenshotTaker(std::function<void(const std::string& file)> taker) {
+    screenshot_taker_ = std::move(taker);
+  }
+  // Called with the machine time whenever the program goes idle, where a terminal front end
+  // presents the screen.
+  void SetPresenter(std::function<void(std::uint64_t now_ms)> presenter) {
+    presenter_ = std::move(presenter);
+  }
+  void Present() {
+    if (presenter_) presenter_(now_ms_);
+  }
+
   bool ScriptUsedUp() const { return script_used_up_; }
   bool Stalled() const { return stalled_; }
   const std::vector<CapturedScreen>& Dumps() const { return dumps_; }
@@ -65,6 +79,8 @@ class HeadlessFrontEnd : public pc::FrontEnd {
   [[noreturn]] void Stop(int exit_code);
 
   ScriptReader script_;
+  std::function<void(const std::string&)> screenshot_taker_;
+  std::function<void(std::uint64_t)> presenter_;
   DumpMode mode_;
   std::FILE* echo_;
   StallLimits limits_;

@@ -163,6 +163,12 @@ class LineReader {
       out_.push_back(e);
     } else if (word == "dump") {
       out_.push_back(Event(ScriptEvent::Kind::kDump));
+    } else if (word == "screenshot") {
+      if (index_ >= tokens_->size()) throw LineFault{"screenshot needs the name of a file"};
+      ScriptEvent e = Event(ScriptEvent::Kind::kScreenshot);
+      e.file = (*tokens_)[index_++].text;
+      if (e.file.empty()) throw LineFault{"screenshot needs the name of a file"};
+      out_.push_back(e);
     } else if (const std::optional<pc::PcKey> key = pc::KeyByName(t.text)) {
       Key(*key);
     } else if (t.text.find('"') != std::string::npos) {

@@ -10,6 +10,7 @@
 //   click L|R       the button goes down, and up again on the next turn
 //   wait SECONDS    machine time passes (decimals allowed: wait 0.25)
 //   dump            the screen is dumped at this point (takes no turn)
+//   screenshot FILE the screen is written to FILE as a PNG picture (takes no turn)
 // Key names and words are not case-sensitive.
 #pragma once
 
@@ -24,12 +25,13 @@
 namespace talmor::headless {
 
 struct ScriptEvent {
-  enum class Kind { kKey, kMouseMove, kButtons, kWait, kDump };
+  enum class Kind { kKey, kMouseMove, kButtons, kWait, kDump, kScreenshot };
   Kind kind = Kind::kKey;
   pc::PcKey key;              // kKey
   int x = 0, y = 0;           // kMouseMove: the driver's virtual pixels, 8 per cell
   std::uint16_t buttons = 0;  // kButtons: the buttons held from now on (pc::kMouseLeft ...)
   std::uint64_t wait_ms = 0;  // kWait
+  std::string file;           // kScreenshot: the picture's path on the host
   int line = 0;               // where the item stands in the script (1-based)
 
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -13,11 +15,25 @@
 
 namespace talmor::terminal {
 
-int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program) {
+int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program,
+                  const std::string& record_path) {
   // The session checks that standard input and output are a terminal.
   std::string error;
-  std::unique_ptr<TerminalSession> session = TerminalSession::Open(error);
+  std::unique_ptr<CastWriter> record;
+  if (!record_path.empty()) {
+    const char* term = std::getenv("TERM");
+    record = CastWriter::Create(record_path, term ? term : "", std::time(nullptr), error);
+    if (!record) {
+      std::fprintf(stderr, "talmor: %s\n", error.c_str());
+      return kNotATerminalExitCode;
+    }
+  }
+  std::unique_ptr<TerminalSession> session = TerminalSession::Open(error, record.get());
   if (!session) {
+    if (record) {
+      record.reset();
+      std::remove(record_path.c_str());  // nothing was recorded
+    }
     std::fprintf(stderr, "talmor: %s; use --headless to run a script\n", error.c_str());
     return kNotATerminalExitCode;
   }
@@ -33,6 +49,7 @@ int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& p
     pc::EndRun();
   }
   session->Restore();
+  if (record && !record->Close(error)) std::fprintf(stderr, "talmor: %s\n", error.c_str());
   // What the program wrote to its standard output, now that the terminal is the user's again.
   std::fputs(pc::TakeStandardOutput().c_str(), stdout);
   std::fflush(stdout);

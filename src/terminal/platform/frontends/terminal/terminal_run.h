@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/pc/machine_config.h"
 
@@ -16,6 +17,8 @@ inline constexpr int kNotATerminalExitCode = 2;
 // standard input and output, says so in one line and gives kNotATerminalExitCode. A signal that
 // ends programs (SIGTERM, SIGHUP ...) stops the program in order at its next idle point; once
 // its temporary files are deleted and the terminal restored, the process ends by that signal.
-int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program);
+// With `record_path`, the session is also written there as an asciinema recording.
+int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& program,
+                  const std::string& record_path = "");
 
 }  // namespace talmor::terminal

@@ -199,12 +199,14 @@ bool LocaleIsUtf8() {
   return strcasecmp(codeset.c_str(), "utf8") == 0;
 }
 
-std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error) {
+std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& error, CastWriter* record) {
   if (g_emergency.active) {
     error = "the terminal is already in use by this program";
     return nullptr;
   }
   std::unique_ptr<TerminalSession> session(new TerminalSession());
+  session->record_ = record;
+  session->opened_ = std::chrono::steady_clock::now();
   if (!session->Start(error)) return nullptr;
   return session;
 }
@@ -388,6 +390,9 @@ void TerminalSession::Restore() {
   for (int s : kFaultSignals) sigaction(s, &g_previous[s], nullptr);
   for (int s : {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT})
     sigaction(s, &g_previous[s], nullptr);
+  if (record_ != nullptr && g_emergency.active) {
+    Record(std::string_view(g_emergency.leave, g_emergency.leave_length));
+  }
   RestoreNow();
   for (int* fd : {&g_emergency.capture_fd, &g_emergency.saved_stdout, &g_emergency.saved_stderr,
                   &g_emergency.wake_pipe[0], &g_emergency.wake_pipe[1], &terminal_fd_}) {
@@ -397,12 +402,20 @@ void TerminalSession::Restore() {
   g_emergency.terminal_fd = -1;
 }
 
+void TerminalSession::Record(std::string_view bytes) {
+  if (record_ == nullptr) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - opened_);
+  record_->Output(static_cast<std::uint64_t>(ms.count()), bytes);
+}
+
 int TerminalSession::wake_fd() const {
   return g_emergency.wake_pipe[0];
 }
 
 // NOLINTNEXTLINE(readability-make-member-function-const): writing changes what the terminal shows
 bool TerminalSession::Write(std::string_view bytes) {
+  Record(bytes);
   while (!bytes.empty()) {
     const ssize_t n = write(terminal_fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;

@@ -5,10 +5,12 @@
 // terminal is restored, so messages written at the end are readable.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/frontends/terminal/cast_writer.h"
 #include "platform/frontends/terminal/input_decoder.h"
 #include "platform/frontends/terminal/terminal_codes.h"
 
@@ -22,7 +24,8 @@ struct TerminalSize {
 class TerminalSession {
  public:
   // Takes over the terminal on standard input and output. Null with a reason when it cannot.
-  static std::unique_ptr<TerminalSession> Open(std::string& error);
+  // With `record`, everything written to the terminal until it is restored goes there too.
+  static std::unique_ptr<TerminalSession> Open(std::string& error, CastWriter* record = nullptr);
   ~TerminalSession();
 
   TerminalSession(const TerminalSession&) = delete;
@@ -70,11 +73,14 @@ class TerminalSession {
   bool OpenTerminal(std::string& error);
   void CaptureStandardOutput();
   void TakeTerminal();
+  void Record(std::string_view bytes);
 
   TerminalCodes codes_;
   int input_fd_ = 0;
   int terminal_fd_ = -1;  // our own copy of the terminal on standard output
   bool restored_ = false;
+  CastWriter* record_ = nullptr;
+  std::chrono::steady_clock::time_point opened_;
 };
 
 // True when the user's locale writes UTF-8, as its name says (LC_ALL, LC_CTYPE or LANG:
