@@ -5,6 +5,7 @@
 #   libexec/talmor/talmor and its data files    the program, with what it reads beside it: it
 #                                               finds its files in the folder of its executable
 #   bin/talmor                                  a link to it
+#   share/man/man1/talmor.1.gz                  its man page
 include(CMakePackageConfigHelpers)
 
 set(TALMOR_INSTALLED_COMPONENTS toolkit headless)
@@ -37,3 +38,11 @@ install(CODE "
   file(CREATE_LINK ../${talmor_program_dir}/talmor
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/talmor\" SYMBOLIC)"
   COMPONENT program)
+
+# The man page, compressed as Debian installs man pages.
+set(talmor_man_page ${CMAKE_BINARY_DIR}/talmor.1.gz)
+add_custom_command(OUTPUT ${talmor_man_page}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/talmor.1 > ${talmor_man_page}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/talmor.1 VERBATIM)
+add_custom_target(talmor_man_page ALL DEPENDS ${talmor_man_page})
+install(FILES ${talmor_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)

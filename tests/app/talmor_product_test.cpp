@@ -149,5 +149,36 @@ TEST_F(TalmorProduct, PictureFaultsAreExplained) {
   }
 }
 
+// The man page's form of an option: every '-' escaped as roff wants it ("\-\-no\-mouse").
+std::string RoffName(const std::string& name) {
+  std::string out;
+  for (const char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+  return out;
+}
+
+TEST(ManPage, DescribesEveryOptionTheParserTakes) {
+  const std::string page = ReadFile(fs::path(TALMOR_SOURCE_DIR) / "docs/talmor.1");
+  ASSERT_FALSE(page.empty());
+  for (const OptionInfo& option : Options()) {
+    EXPECT_NE(page.find(RoffName(option.name)), std::string::npos) << option.name;
+  }
+  for (const char* section :
+       {".SH FILES", ".SH EXIT STATUS", ".SH ENVIRONMENT", ".SH KEYS AND MOUSE", "edit.$$$",
+        "TALMOR.ERR", ".B TERM", ".BR LANG"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+}
+
+TEST(ManPage, RendersWithoutWarnings) {
+  if (std::system("command -v man >/dev/null 2>&1") != 0) GTEST_SKIP() << "man is not installed";
+  const fs::path err = fs::temp_directory_path() / ("man_" + std::to_string(getpid()) + ".err");
+  const std::string command =
+      std::string("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l '") + TALMOR_SOURCE_DIR +
+      "/docs/talmor.1' >/dev/null 2>'" + err.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(err), "");
+  fs::remove(err);
+}
+
 }  // namespace
 }  // namespace talmor
