@@ -4,7 +4,8 @@ ASAN_BUILD ?= build-asan
 HEADLESS_BUILD ?= build-headless-only
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test test-asan test-headless-only deps configure clean format tidy bench install
+.PHONY: all run test test-asan test-headless-only deps configure clean format tidy bench install \
+	package screenshots
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,6 +38,10 @@ test-headless-only: deps
 PREFIX ?= /usr/local
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Debian packages of the program and of the toolkit for developers, in $(BUILD)/packages/.
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
