@@ -43,6 +43,10 @@ install: all
 package: all
 	cd $(BUILD) && cpack -G DEB
 
+# The pictures and recordings of docs/images (README), from the scripts listed there.
+screenshots: all
+	bash docs/images/make-images $(BUILD)/talmor
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
