@@ -79,7 +79,7 @@ TEST_F(TalmorProduct, HelpListsEveryOptionTheParserTakes) {
     // The parser knows it: it may want a value or another option, but never calls it unknown.
     std::string error;
     std::vector<std::string> arguments = {option.name};
-    if (*option.value) arguments.push_back("x");
+    if (*option.value) arguments.emplace_back("x");
     (void)ParseCommandLine(arguments, error);
     EXPECT_EQ(error.find("unknown option"), std::string::npos) << option.name << ": " << error;
   }

@@ -31,8 +31,8 @@ void HeadlessFrontEnd::Idle(pc::IdleKind kind, std::optional<std::uint64_t> dead
   waits_since_poll_ = 0;
   last_poll_ms_ = now_ms_;
   const ScriptEvent* next = nullptr;
-  while ((next = script_.Peek()) != nullptr && (next->kind == ScriptEvent::Kind::kDump ||
-                                                next->kind == ScriptEvent::Kind::kScreenshot)) {
+  while ((next = script_.Peek()) != nullptr &&
+         (next->kind == ScriptEvent::Kind::kDump || next->kind == ScriptEvent::Kind::kScreenshot)) {
     if (next->kind == ScriptEvent::Kind::kScreenshot) {
       const std::string file = next->file;
       script_.Pop();

@@ -31,7 +31,8 @@ struct PngWrite {
 };
 
 bool Encode(PngWrite& w, const Picture& picture) {
-  if (setjmp(png_jmpbuf(w.png))) return false;
+  // libpng's way of reporting a failure: it returns here through longjmp.
+  if (setjmp(png_jmpbuf(w.png))) return false;  // NOLINT(cert-err52-cpp)
   png_init_io(w.png, w.file);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -59,7 +60,7 @@ std::string WritePng(const Picture& picture, const std::string& path) {
   png_destroy_write_struct(&w.png, &w.info);
   if (std::fclose(w.file) != 0) written = false;
   if (written) return {};
-  std::remove(path.c_str());
+  (void)std::remove(path.c_str());  // no half-written picture is left
   return "cannot write '" + path + "'" + (w.error.empty() ? "" : ": " + w.error);
 }
 

@@ -58,7 +58,7 @@ Picture DrawScreen(const CapturedScreen& screen, const Cp437Font& font, const Pi
           style.monochrome ? MonochromeLook(attribute, style.phosphor) : ColourLook(attribute);
       const bool ninth_repeats = code >= kLineDrawingFirst && code <= kLineDrawingLast;
       for (int line = 0; line < kCellHeight; ++line) {
-        std::uint16_t bits = static_cast<std::uint16_t>(font.rows[code][line] << 1);
+        auto bits = static_cast<std::uint16_t>(font.rows[code][line] << 1);
         if (ninth_repeats) bits |= (bits >> 1) & 1;
         if (look.underline && line == kUnderlineRow) bits = 0x1FF;
         const int y = (row - 1) * kCellHeight + line;

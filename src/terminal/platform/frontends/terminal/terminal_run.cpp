@@ -32,7 +32,7 @@ int RunInTerminal(const pc::MachineConfig& config, const std::function<int()>& p
   if (!session) {
     if (record) {
       record.reset();
-      std::remove(record_path.c_str());  // nothing was recorded
+      (void)std::remove(record_path.c_str());  // nothing was recorded
     }
     std::fprintf(stderr, "talmor: %s; use --headless to run a script\n", error.c_str());
     return kNotATerminalExitCode;
