@@ -303,7 +303,7 @@ std::string TerminalSession::LeaveString(const ScreenStrings& screen) const {
 // What the signal handlers need to give the terminal back or take it again: the two strings and
 // both sets of modes, kept where a handler may read them.
 bool TerminalSession::PrepareEmergency(const std::string& enter, const std::string& leave,
-                                       std::string& error) {
+                                       std::string& error) const {
   if (!CopyInto(g_emergency.enter, sizeof g_emergency.enter, g_emergency.enter_length, enter) ||
       !CopyInto(g_emergency.leave, sizeof g_emergency.leave, g_emergency.leave_length, leave)) {
     error = "this terminal's control strings are too long";
@@ -356,7 +356,7 @@ void TerminalSession::CaptureStandardOutput() {
 }
 
 // Raw modes, and the handlers that give the terminal back on every way out.
-void TerminalSession::TakeTerminal() {
+void TerminalSession::TakeTerminal() const {
   tcsetattr(input_fd_, TCSADRAIN, &g_emergency.raw);
   g_emergency.redraw = 0;
   g_emergency.active = 1;

@@ -69,10 +69,11 @@ class TerminalSession {
   bool LoadCodes(ScreenStrings& screen, std::string& error);
   std::string EnterString(const ScreenStrings& screen) const;
   std::string LeaveString(const ScreenStrings& screen) const;
-  bool PrepareEmergency(const std::string& enter, const std::string& leave, std::string& error);
+  bool PrepareEmergency(const std::string& enter, const std::string& leave,
+                        std::string& error) const;
   bool OpenTerminal(std::string& error);
   void CaptureStandardOutput();
-  void TakeTerminal();
+  void TakeTerminal() const;
   void Record(std::string_view bytes);
 
   TerminalCodes codes_;
