@@ -58,8 +58,7 @@ TEST(FieldGeometryTest, CentringInsideTheDialogAndItsClamps) {
   const struct {
     int centring;
     int left, top, right, bottom;
-  } cases[] = {
-      {0, 3, 2, 15, 4}, {1, 14, 6, 26, 8}, {2, 14, 2, 26, 4}, {3, 3, 6, 15, 8}};
+  } cases[] = {{0, 3, 2, 15, 4}, {1, 14, 6, 26, 8}, {2, 14, 2, 26, 4}, {3, 3, 6, 15, 8}};
   for (const auto& c : cases) {
     FieldRequest r = Box(3, 2, 15, 1);
     r.area = true;
