@@ -253,7 +253,8 @@ TEST(FieldEditorTest, MarkingModeKeysAndStatus) {
   const FieldRun r = RunField(
       "Bksp Del Ins F6 dump Right Right \"*\" Enter",
       [] { return EditField(10, 5, 51, 1, 15, 0, ShortText(), "* *"_t, 2, 0, 1, 0); }, true);
-  EXPECT_EQ(CompareText(r.run.dumps.at(0), 6, 11, {"* * "}), "");
+  // An odd width: the box grows by a column and the empty label by a space.
+  EXPECT_EQ(CompareText(r.run.dumps.at(0), 6, 11, {" * * "}), "");
   EXPECT_NE(r.run.dumps.at(0).Text(1).find("btG:←↑↓→ btD-Marquer Tab ↑Tab Enter"),
             std::string::npos);
   // Typing overwrites, whatever insertMode asked.
