@@ -67,7 +67,7 @@ TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
   const Outcome o = Talmor("--headless --keys '' --dump both");
   EXPECT_EQ(o.exit_code, 0) << o.err;
   ASSERT_EQ(o.lines.size(), 50u);
-  EXPECT_NE(o.lines[8].find("Menu principal"), std::string::npos);
+  EXPECT_NE(o.lines[7].find("Menu principal"), std::string::npos);
   for (int i = 25; i < 50; ++i) EXPECT_EQ(o.lines[static_cast<std::size_t>(i)].size(), 160u);
 }
 
@@ -93,8 +93,8 @@ TEST_F(TalmorCommand, MonochromeAttributes) {
       const int line = static_cast<int>(row) + 1;
       std::string expected;
       for (int column = 1; column <= 80; ++column) {
-        const bool selected = line == 12 && column >= 35 && column <= 41;
-        const bool hot = (line == 13 || line == 14 || line == 16) && column == 35;
+        const bool selected = line == 11 && column >= 35 && column <= 41;
+        const bool hot = (line == 12 || line == 13 || line == 14 || line == 16) && column == 35;
         const bool pointer = mouse && line == 18 && column == 41;
         expected += selected || pointer ? "70" : hot ? "0F" : "07";
       }
