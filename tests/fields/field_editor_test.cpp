@@ -93,7 +93,9 @@ TEST(FieldEditorTest, AutoValidationReplaceFirstAndF4) {
   for (const auto& c : cases) {
     const FieldRun r = RunField(c.script, [] { return NumberField("987"); });
     EXPECT_EQ(r.returned, c.returned) << c.script;
-    if (c.returned) EXPECT_EQ(r.text, c.text) << c.script;
+    if (c.returned) {
+      EXPECT_EQ(r.text, c.text) << c.script;
+    }
   }
 }
 
