@@ -69,8 +69,10 @@ bool ChooseUnit() {
 void NumberDialog() {
   if (!ChooseUnit()) return;
   FreshScreen();
-  SetMenuTexts("Nombre~@"_t, {Spaces(44), ""_t, ""_t, ""_t, ""_t});
-  RunBlockMenuWithoutHelp(5, kRemembered, kCentred, kCentred, kPlainText);
+  // Room for two message lines, a blank one, the field's box and its buttons.
+  const ShortText blank = " "_t;
+  SetMenuTexts("Nombre~@"_t, {Spaces(44), blank, blank, blank, blank, blank, blank, blank});
+  RunBlockMenuWithoutHelp(8, kRemembered, kCentred, kCentred, kPlainText);
   SetFieldArea(1, 2);
   ShowCentredLine("Tapez une longueur"_t);
   ShowCentredLine("(en "_t + UnitName + ", gardée en unités de base)"_t);

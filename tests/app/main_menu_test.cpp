@@ -166,5 +166,44 @@ TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {
   EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Informations   │"}), "");
 }
 
+// Champs: each dialog with the keyboard, what it gave in the box after it, and the help keys.
+TEST_F(MainMenuTest, FieldDialogsShowWhatTheyRead) {
+  const struct {
+    const char* script;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {R"("c" "n" Down Enter "2.5" Enter dump)",
+       {"Unité : cm", "FieldText : '1000    '", "FieldValue : 1000.000", "FieldInteger : 1000"}},
+      {R"("c" "n" Enter "12.5" Enter dump)", {"Unité : trace", "FieldText : '12.5'", "FieldInteger : 12"}},
+      {R"("c" "n" Enter Esc dump)", {"Abandon, code 27"}},
+      {R"("c" "t" "Bonjour" Enter dump)", {"7 caractères :", "'Bonjour'"}},
+      {R"("c" "m" Right "*" Enter dump)", {"' *"}},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTalmorWith(c.script, false);
+    ASSERT_FALSE(run.dumps.empty()) << c.script;
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += run.dumps[0].Text(row) + "\n";
+    for (const std::string& text : c.shown)
+      EXPECT_NE(screen.find(text), std::string::npos) << c.script << ": " << text << "\n" << screen;
+  }
+}
+
+TEST_F(MainMenuTest, HelpKeysOfTheFieldsMenu) {
+  const struct {
+    const char* script;
+    const char* key;
+  } cases[] = {{"Down Down Down F1 dump", "CHAMPS"},
+               {R"("c" F1 dump)", "NOMBRE"},
+               {R"("c" Down F1 dump)", "TEXTE"},
+               {R"("c" Down Down F1 dump)", "MARQUAGE"}};
+  for (const auto& c : cases) {
+    const auto run = RunTalmorWith(c.script, false);
+    ASSERT_FALSE(run.dumps.empty()) << c.script;
+    EXPECT_NE(run.dumps[0].TrimmedText(12).find(std::string("Aide : ") + c.key), std::string::npos)
+        << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace talmor
