@@ -17,6 +17,8 @@ const char* const kUsage =
     "  --script FILE         the script to run (with --headless)\n"
     "  --keys \"ITEMS\"        the script given inline, such as \"Down Enter\" (with --headless)\n"
     "  --dump text|attr|both what each screen dump prints (with --headless; default text)\n"
+    "  --bells               after the dumps, a line \"bells: N\" with the beeps heard (with\n"
+    "                        --headless)\n"
     "  --no-mouse            no mouse driver\n"
     "  --mono                a monochrome adapter (Hercules)\n"
     "  --ems-pages N         pages of expanded memory (0: no manager)\n"
@@ -131,9 +133,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       return false;
     };
     const std::string canonical = option == "-h" ? "--help" : option;
-    static const std::set<std::string> kOnce = {"--help", "--headless",  "--no-mouse",
-                                                "--mono", "--script",    "--keys",
-                                                "--dump", "--ems-pages", "--clock"};
+    static const std::set<std::string> kOnce = {
+        "--help", "--headless", "--no-mouse",  "--mono",  "--script",
+        "--keys", "--dump",     "--ems-pages", "--clock", "--bells"};
     if (kOnce.contains(canonical) && !given.insert(canonical).second) {
       error = canonical + " is given twice";
       return std::nullopt;
@@ -145,6 +147,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (option == "--headless") {
       if (!flag()) return std::nullopt;
       cl.headless = true;
+    } else if (option == "--bells") {
+      if (!flag()) return std::nullopt;
+      cl.bells = true;
     } else if (option == "--no-mouse") {
       if (!flag()) return std::nullopt;
       cl.machine.mouse_present = false;
@@ -198,8 +203,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     }
   }
 
-  if (!cl.headless && (cl.script_file || cl.keys || dump_given)) {
-    error = "--script, --keys and --dump go with --headless";
+  if (!cl.headless && (cl.script_file || cl.keys || dump_given || cl.bells)) {
+    error = "--script, --keys, --dump and --bells go with --headless";
     return std::nullopt;
   }
   // The current drive is one that exists.

@@ -71,6 +71,23 @@ TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
   for (int i = 25; i < 50; ++i) EXPECT_EQ(o.lines[static_cast<std::size_t>(i)].size(), 160u);
 }
 
+// A missing work file beeps once (a directory of that name is no file either); the count comes
+// after the dumps only when asked for.
+TEST_F(TalmorCommand, BellsAreCountedWhenAsked) {
+  const std::string drive = " --drive C='" + dir_.string() + "'";
+  const std::string keys = " --keys '\"c\" \"t\" F3 Enter'";
+  const Outcome quiet = Talmor("--headless" + keys + drive);
+  ASSERT_EQ(quiet.lines.size(), 25u) << quiet.err;
+  const Outcome missing = Talmor("--headless --bells" + keys + drive);
+  ASSERT_EQ(missing.lines.size(), 26u) << missing.err;
+  EXPECT_EQ(missing.lines.back(), "bells: 1");
+  fs::create_directory(dir_ / "edit.$$$");
+  const Outcome directory = Talmor("--headless --bells" + keys + drive);
+  ASSERT_EQ(directory.lines.size(), 26u) << directory.err;
+  EXPECT_EQ(directory.lines.back(), "bells: 1");
+  EXPECT_NE(Talmor("--bells").exit_code, 0);
+}
+
 TEST_F(TalmorCommand, FirstScreenHasTheLegendAndTheNameLine) {
   const Outcome o = Talmor("--headless --keys '' --dump text");
   EXPECT_EQ(o.exit_code, 0) << o.err;
