@@ -6,18 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <string>
 
 #include "fields/field_editor.h"
 #include "fields/field_entry.h"
 #include "fields/field_state.h"
+#include "menus/menu_block.h"
+#include "menus/menu_entry_points.h"
 #include "platform/frontends/headless/harness.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
+#include "text/blanks.h"
 #include "text/units.h"
 
 namespace talmor {
@@ -276,6 +279,97 @@ TEST(FieldEditorTest, TopLineAlternatesWithF1) {
   const FieldRun r = RunField("F1 dump F1 dump Enter", [] { return NumberField("12"); });
   EXPECT_NE(r.run.dumps.at(0).Text(1).find("F6:cm→pt F7:in→pt"), std::string::npos);
   EXPECT_NE(r.run.dumps.at(1).Text(1).find("Souris:"), std::string::npos);
+}
+
+// The line-24 case: the window is cleared, the first 50 characters of line 24 come back on its
+// second line, and the field's text line is the fourth.
+TEST(FieldEditorTest, NumberFieldOnLine24) {
+  const FieldRun r = RunField("dump Enter", [] {
+    pc::GotoXY(1, 24);
+    pc::ConsoleWrite(ShortText::FromBytes(std::string(60, 'x')));
+    FieldLabel = "N:"_t;
+    pc::GotoXY(5, 24);
+    return ReadNumberField("7"_t, 3, 0);
+  });
+  const auto& s = r.run.dumps.at(0);
+  EXPECT_EQ(CompareText(s, 2, 1, {std::string(50, 'x') + "          "}), "");
+  EXPECT_EQ(CompareText(s, 3, 1, {"┌─────┐"}), "");
+  EXPECT_EQ(CompareText(s, 4, 1, {"│N:7  │"}), "");
+  EXPECT_EQ(CompareText(s, 24, 1, {"  "}), "");
+}
+
+// A number dialog: a remembered frame, the field area with its margin (1), and the field box
+// (15 columns and 4 lines with its buttons) centred across the dialog, both ways, or up and down.
+TEST(FieldEditorTest, NumberDialogCentredInsideTheFrame) {
+  for (const int centring : {1, 2, 3}) {
+    ScreenRect d;
+    const FieldRun r = RunField("dump Enter", [&] {
+      SetMenuTexts("Nombre~@"_t, {Spaces(30), " "_t, " "_t, " "_t, " "_t, " "_t});
+      RunBlockMenuWithoutHelp(6, 10, 0, 0, -1);
+      d = DialogRect;
+      SetFieldArea(1, static_cast<std::uint8_t>(centring));
+      FieldLabel = "Largeur"_t;
+      pc::GotoXY(4, 3);  // the text line on the window's third line
+      return ReadNumberField("12"_t, 5, 0);
+    });
+    const bool across = centring != 3;
+    const bool down = centring != 2;
+    const int left = across ? d.left + (d.right - d.left + 1 - 15) / 2 : d.left + 4;
+    const int top = down ? d.top + (d.bottom - d.top + 1 - 4) / 2 : d.top + 2;
+    const auto& s = r.run.dumps.at(0);
+    EXPECT_EQ(CompareText(s, top, left, {"┌─────────────┐", "│Largeur 12   │", "└─────────────┘"}),
+              "")
+        << centring;
+  }
+}
+
+// Once the pointer has rested on "Annuler", a press outside the box and off the buttons does
+// nothing; before, it validates.
+TEST(FieldEditorTest, DefaultMarkAndItsClearing) {
+  // (17, 12) is the free cell between the buttons; the pointer cannot leave the box's columns.
+  const FieldRun before = RunField(
+      "mouse 17 12 click L", [] { return NumberField("12"); }, true);
+  EXPECT_TRUE(before.returned);
+  EXPECT_EQ(before.text, "12");
+  const FieldRun after = RunField(
+      "mouse 19 12 mouse 17 12 click L dump", [] { return NumberField("12"); }, true);
+  EXPECT_FALSE(after.returned);
+  // Neither button is highlighted any more.
+  EXPECT_EQ(after.run.dumps.at(0).Attr(12, 10), 0x0F);
+  EXPECT_EQ(after.run.dumps.at(0).Attr(12, 18), 0x0F);
+}
+
+// Holding the button inside the box keeps moving the cursor to the pointer, pass after pass,
+// each pass pausing: pressed on position 2 and moved to 4 while held, the typed x lands on 4.
+TEST(FieldEditorTest, HeldButtonKeepsMovingTheCursor) {
+  std::uint64_t ms = 0;
+  const FieldRun r = RunField(
+      "mouse 18 10 press L mouse 20 10 release \"x\" Enter",
+      [&] {
+        FieldReplaceFirst = 0;
+        const std::uint64_t start = pc::NowMs();
+        const ShortText t = NumberField("12345");
+        ms = pc::NowMs() - start;
+        return t;
+      },
+      true);
+  ASSERT_TRUE(r.returned);
+  EXPECT_EQ(r.text, "123x5");
+  EXPECT_GE(ms, 70u + 150u);
+}
+
+// After F6 in a field of two lines the whole text area is blank but for the result, and the
+// right border stands.
+TEST(FieldEditorTest, FirstLineRewriteBlanksEveryLineOfTheField) {
+  const FieldRun r = RunField("F6 dump Enter", [] {
+    return EditField(1, 5, 20, 2, 15, 0, ShortText(), ShortText::FromBytes(std::string(30, 'a')), 0,
+                     0, 0, 0);
+  });
+  const auto& s = r.run.dumps.at(0);
+  // An odd width: the box reaches column 21 and the label is a space; 18 cells on line 1.
+  EXPECT_EQ(CompareText(s, 6, 1, {"│ 0" + std::string(17, ' ') + "│"}), "");
+  EXPECT_EQ(CompareText(s, 7, 1, {"│" + std::string(19, ' ') + "│"}), "");
+  EXPECT_EQ(r.text.substr(0, 1), "0");
 }
 
 class WorkFileTest : public ::testing::Test {
