@@ -372,6 +372,40 @@ TEST(FieldEditorTest, FirstLineRewriteBlanksEveryLineOfTheField) {
   EXPECT_EQ(r.text.substr(0, 1), "0");
 }
 
+// A value between -1 and 0 comes out of the unit conversion one character longer than the
+// field: it is shown up to the border, never over it, and validation gives base units back.
+TEST(FieldEditorTest, ConvertedTextLongerThanTheFieldStaysInsideTheBox) {
+  ShortText shown;
+  const FieldRun r = RunField("dump Enter", [&] {
+    UnitName = "cm"_t;
+    shown = BaseTextToUnitText("-120"_t, 5);
+    return EditField(10, 9, 16, 1, 15, 0, ShortText(), "-120"_t, 0, 0, 0, 1);
+  });
+  ASSERT_EQ(shown.Length(), 6);
+  EXPECT_EQ(CompareText(r.run.dumps.at(0), 9, 10, {"┌─────┐", "│-0.30│", "└───cm┘"}), "");
+  EXPECT_EQ(r.text, "-120 ");
+}
+
+// A request the editor cannot show draws nothing and counts as abandoned.
+TEST(FieldEditorTest, RefusedRequestsDrawNothing) {
+  const struct {
+    std::uint16_t left, right, lines;
+  } cases[] = {{1, 80, 0}, {1, 80, 5}, {40, 40, 1}};
+  for (const auto& c : cases) {
+    int code = -1;
+    const FieldRun r = RunField("", [&] {
+      const ShortText t =
+          EditField(c.left, 5, c.right, c.lines, 15, 0, ShortText(), "abc"_t, 0, 0, 0, 0);
+      code = FieldAbandonCode;
+      return t;
+    });
+    EXPECT_TRUE(r.returned);
+    EXPECT_EQ(r.text, "");
+    EXPECT_EQ(code, 27);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.run.final_screen.TrimmedText(row), "") << row;
+  }
+}
+
 class WorkFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
