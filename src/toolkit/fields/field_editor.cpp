@@ -223,7 +223,7 @@ class FieldEditor {
     return Flow::kGoOn;
   }
 
-  void TopicList() {
+  void TopicList() const {
     const ScreenRect window = WindowRecord;
     const std::int16_t margin = FieldAreaMargin;
     const std::uint8_t centring = FieldAreaCentring;
