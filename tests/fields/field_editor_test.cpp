@@ -230,10 +230,36 @@ TEST(FieldEditorTest, BadInputStaysInsideTheBoxAndTheLength) {
 }
 
 TEST(FieldEditorTest, UnitConversionKeys) {
-  const FieldRun r = RunField("\"2.5\" F6 dump C-F6 dump Enter", [] { return NumberField(""); });
+  ShortText unit;
+  const FieldRun r = RunField("\"2.5\" F6 dump C-F6 dump Enter", [&] {
+    UnitName = "pica"_t;
+    const ShortText t = NumberField("");
+    unit = UnitName;
+    return t;
+  });
   EXPECT_EQ(CompareText(r.run.dumps.at(0), 10, 11, {"Valeur1000 "}), "");
   EXPECT_EQ(CompareText(r.run.dumps.at(1), 10, 11, {"Valeur2.500"}), "");
   EXPECT_EQ(r.text, "2.500");
+  EXPECT_EQ(unit, "pica"_t);  // each key sets its unit for its conversion only
+  // The other keys: inches, picas and douzes to base units and back.
+  const struct {
+    const char* script;
+    const char* text;
+  } cases[] = {{"\"1\" F7", "1016 "},
+               {"\"10\" F8", "1693 "},
+               {"\"10\" F9", "1805 "},
+               {"\"1016\" C-F7", "1.000"},
+               {"\"800\" C-F6", "2.000"}};
+  for (const auto& c : cases) {
+    const FieldRun k = RunField(std::string(c.script) + " Enter", [] { return NumberField(""); });
+    EXPECT_EQ(k.text, c.text) << c.script;
+  }
+}
+
+TEST(FieldEditorTest, InsertToggleShowsItsWordOnTheLastLine) {
+  const FieldRun r = RunField("Ins dump Ins dump Enter", [] { return FullTextField("abc", 0); });
+  EXPECT_EQ(CompareText(r.run.dumps.at(0), 25, 69, {"Insert"}), "");
+  EXPECT_EQ(CompareText(r.run.dumps.at(1), 25, 69, {"Surimp"}), "");
 }
 
 TEST(FieldEditorTest, UnitFieldsInTraceAndInCentimetres) {
@@ -279,6 +305,12 @@ TEST(FieldEditorTest, TopLineAlternatesWithF1) {
   const FieldRun r = RunField("F1 dump F1 dump Enter", [] { return NumberField("12"); });
   EXPECT_NE(r.run.dumps.at(0).Text(1).find("F6:cm→pt F7:in→pt"), std::string::npos);
   EXPECT_NE(r.run.dumps.at(1).Text(1).find("Souris:"), std::string::npos);
+  const FieldRun marking = RunField("F1 dump F1 dump Enter", [] {
+    return EditField(10, 5, 51, 1, 15, 0, ShortText(), " "_t, 2, 0, 0, 0);
+  });
+  EXPECT_NE(marking.run.dumps.at(0).Text(1).find("Tab-Tabulation Gauche ↑Tab-Tabulation Droite"),
+            std::string::npos);
+  EXPECT_NE(marking.run.dumps.at(1).Text(1).find("btG:"), std::string::npos);
 }
 
 // The line-24 case: the window is cleared, the first 50 characters of line 24 come back on its
