@@ -37,12 +37,14 @@ struct FieldRun {
 
 // The toolkit started on a fresh PC and a cleared screen, then the body.
 FieldRun RunField(const std::string& script, const std::function<ShortText()>& body,
-                  bool mouse = false, const std::string& drive = "") {
+                  bool mouse = false, const std::string& drive = "",
+                  const std::vector<std::string>& read_only = {}) {
   FieldRun result;
   headless::RunOptions options;
   options.script = script;
   options.mouse = mouse;
   if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, true, ""}};
+  options.machine.read_only_host_paths = read_only;
   result.run = headless::RunProgram(options, [&] {
     StartToolkit("1.0"_t, "TEST"_t, !mouse, false);
     StartMemory();
@@ -453,9 +455,10 @@ class WorkFileTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(root_ / name, std::ios::binary) << bytes;
   }
-  FieldRun Run(const std::string& script) const {
+  // read_only: host files DOS shows with the read-only attribute.
+  FieldRun Run(const std::string& script, const std::vector<std::string>& read_only = {}) const {
     return RunField(
-        script, [] { return FullTextField("abc", 0); }, false, root_.string());
+        script, [] { return FullTextField("abc", 0); }, false, root_.string(), read_only);
   }
   std::filesystem::path root_;
 };
@@ -465,6 +468,12 @@ TEST_F(WorkFileTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(Read("edit.$$$"), "abc");
   EXPECT_EQ(saved.run.bells, 0u);
   EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$1"));
+  // A second save replaces the first and leaves no scratch file either.
+  Write("edit.$$$", "older text");
+  Run("F2 Enter");
+  EXPECT_EQ(Read("edit.$$$"), "abc");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$1"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$2"));
   Write("edit.$$$", "xyz\rrest");
   const FieldRun loaded = Run("F3 Enter");
   EXPECT_EQ(loaded.text, "xyz");
@@ -482,6 +491,17 @@ TEST_F(WorkFileTest, BeepsOfMissingFileAndFailedSave) {
   const FieldRun failed = Run("F2 Enter");
   EXPECT_EQ(failed.run.bells, 1u);
   EXPECT_EQ(Read("edit.$$$"), "old");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$2"));
+}
+
+// A work file DOS sees as read-only is not replaced: one beep, the file as it was.
+TEST_F(WorkFileTest, ReadOnlyWorkFileStays) {
+  Write("edit.$$$", "kept");
+  const FieldRun r = Run("F2 Enter", {(root_ / "edit.$$$").string()});
+  EXPECT_EQ(r.run.bells, 1u);
+  EXPECT_EQ(Read("edit.$$$"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$1"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$2"));
 }
 
 }  // namespace

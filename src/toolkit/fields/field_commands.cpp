@@ -12,6 +12,7 @@ namespace talmor {
 namespace {
 
 constexpr std::uint8_t kBell = 7;
+constexpr std::uint16_t kDosFileMissing = 2;
 
 // The arrows of code page 437.
 constexpr std::uint8_t kArrowLeft = 27;
@@ -67,12 +68,20 @@ bool SaveWorkFile(const ShortText& text) {
     DeleteFile(kWorkFileNewName);
     return false;
   }
-  // DOS renames only onto a free name: the old file goes once the new one is complete.
-  DeleteFile(kWorkFileName);
-  if (RenameFile(kWorkFileNewName, kWorkFileName) != 0) {
+  // DOS renames only onto a free name: the old file steps aside under a name of its own, and is
+  // deleted only once the new one has its name; on any failure it gets its name back.
+  DeleteFile(kWorkFileOldName);
+  const std::uint16_t aside = RenameFile(kWorkFileName, kWorkFileOldName);
+  if (aside != 0 && aside != kDosFileMissing) {
     DeleteFile(kWorkFileNewName);
     return false;
   }
+  if (RenameFile(kWorkFileNewName, kWorkFileName) != 0) {
+    if (aside == 0) RenameFile(kWorkFileOldName, kWorkFileName);
+    DeleteFile(kWorkFileNewName);
+    return false;
+  }
+  DeleteFile(kWorkFileOldName);
   return true;
 }
 

@@ -12,16 +12,18 @@ namespace talmor {
 ShortText FieldStatusText(bool marking);
 ShortText FieldHelpText(bool marking);
 
-// The work file, in the current directory, and the file a save writes first.
+// The work file, in the current directory; the file a save writes first, and the name the old
+// work file takes while the new one replaces it.
 inline constexpr ShortText kWorkFileName = "edit.$$$"_t;
 inline constexpr ShortText kWorkFileNewName = "edit.$$1"_t;
+inline constexpr ShortText kWorkFileOldName = "edit.$$2"_t;
 
 // The bell, through the console.
 void Beep();
 
 // Writes the text into the work file: into a new file beside it first, which replaces the old
-// one only once it is complete, so a failed save leaves the previous file as it was and no new
-// file behind. True when saved.
+// one only once it is complete, so a failed save leaves the previous file as it was and neither
+// scratch file behind. True when saved.
 bool SaveWorkFile(const ShortText& text);
 
 enum class WorkFileLoad : std::uint8_t { kLoaded, kMissing, kUnreadable };
