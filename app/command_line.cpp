@@ -19,6 +19,8 @@ const std::vector<OptionInfo>& Options() {
       {"--script", "FILE", "the script to run (with --headless)"},
       {"--keys", "\"ITEMS\"", "the script given inline, such as \"Down Enter\" (with --headless)"},
       {"--dump", "text|attr|both", "what each screen dump prints (with --headless; default text)"},
+      {"--bells", "",
+       "after the dumps, a line \"bells: N\" with the beeps heard (with --headless)"},
       {"--screenshot", "FILE", "the last screen as a PNG picture (with --headless)"},
       {"--font", "FILE", "the PSF console font of the pictures (default: console-data's VGA font)"},
       {"--phosphor", "green|amber|white", "the colour of a monochrome screen's pictures"},
@@ -199,6 +201,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (option == "--headless") {
       if (!flag()) return std::nullopt;
       cl.headless = true;
+    } else if (option == "--bells") {
+      if (!flag()) return std::nullopt;
+      cl.bells = true;
     } else if (option == "--no-mouse") {
       if (!flag()) return std::nullopt;
       cl.machine.mouse_present = false;
@@ -252,8 +257,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     }
   }
 
-  if (!cl.headless && (cl.script_file || cl.keys || dump_given)) {
-    error = "--script, --keys and --dump go with --headless";
+  if (!cl.headless && (cl.script_file || cl.keys || dump_given || cl.bells)) {
+    error = "--script, --keys, --dump and --bells go with --headless";
     return std::nullopt;
   }
   if (!cl.headless && picture_given) {

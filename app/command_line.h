@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::string> script_file;  // --script FILE
   std::optional<std::string> keys;         // --keys "..."
   headless::DumpMode dump = headless::DumpMode::kText;
+  bool bells = false;                     // --bells: the count of beeps printed after the dumps
   pc::MachineConfig machine;              // --no-mouse, --mono, --ems-pages, --drive, --clock
   std::optional<std::string> screenshot;  // --screenshot FILE (with --headless)
   headless::PictureOptions picture;       // --font, --phosphor

@@ -135,6 +135,7 @@ int RunHeadless(const CommandLine& cl) {
   // The dumps were written to the standard output as the run went (the echo): a failure of any
   // of those writes or of this one shows in ferror.
   (void)std::fwrite(result.standard_output.data(), 1, result.standard_output.size(), stdout);
+  if (cl.bells) std::printf("bells: %llu\n", static_cast<unsigned long long>(result.bells));
   const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   if (result.script_faulty_lines > 0) {
     std::fputs(

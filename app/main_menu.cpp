@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/short_text.h"
+#include "fields_menu.h"
 #include "manual/help_entry.h"
 #include "menus/confirm.h"
 #include "menus/menu_block.h"
@@ -22,10 +23,11 @@ enum MainMenuLine : std::int16_t {
   kSystemLine = 1,
   kAboutLine = 2,
   kManualLine = 3,
-  kSpacerLine = 4,
-  kQuitLine = 5,
+  kFieldsLine = 4,
+  kSpacerLine = 5,
+  kQuitLine = 6,
 };
-constexpr std::uint8_t kMainMenuLines = 5;
+constexpr std::uint8_t kMainMenuLines = 6;
 
 // A spacer: a line of two characters 255, neither shown nor reached by the arrows.
 const ShortText kSpacer = ShortText::FromBytes("\xFF\xFF");
@@ -47,12 +49,13 @@ void DrawMainMenuScreen() {
 std::int16_t ChooseFromMainMenu(std::int16_t initial) {
   // The tilde gives one line of margin above and below the lines.
   SetMenuTexts("Menu principal~"_t,
-               {"Système"_t, "Informations"_t, "Manuel"_t, kSpacer, "Quitter"_t});
+               {"Système"_t, "Informations"_t, "Manuel"_t, "Champs"_t, kSpacer, "Quitter"_t});
   SetAllHelpKeys(ShortText());
   HelpKeys[0] = "MENU PRINCIPAL"_t;
   HelpKeys[kSystemLine] = "SYSTEME"_t;
   HelpKeys[kAboutLine] = "INFORMATIONS"_t;
   HelpKeys[kManualLine] = "MANUEL"_t;
+  HelpKeys[kFieldsLine] = "CHAMPS"_t;
   HelpKeys[kQuitLine] = "QUITTER"_t;
   const std::int16_t choice = RunBlockMenu(kMainMenuLines, kNoButtons, kCentred, kCentred, initial);
   WaitMouseRelease();
@@ -111,6 +114,9 @@ void RunMainMenu() {
         break;
       case kManualLine:
         ShowManual();
+        break;
+      case kFieldsLine:
+        RunFieldsMenu();
         break;
       case kQuitLine:
       case 0:

@@ -46,21 +46,21 @@ class MainMenuTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-// The menu's frame runs from (31, 9) to (50, 18), its lines from column 35: Système on row 12,
-// Informations 13, Manuel 14, Quitter 16 (after a spacer).
+// The menu's frame runs from (31, 8) to (50, 18), its lines from column 35: Système on row 11,
+// Informations 12, Manuel 13, Champs 14, Quitter 16 (after a spacer).
 TEST_F(MainMenuTest, MenuWithHotLettersAndTheFirstLineSelected) {
   const auto run = RunTalmorWith("", false);
   EXPECT_TRUE(run.script_used_up);
-  EXPECT_EQ(CompareText(run.final_screen, 9, 31,
+  EXPECT_EQ(CompareText(run.final_screen, 8, 31,
                         {"┌─Menu principal───┐", "│                  │", "│                  │",
                          "│   Système        │", "│   Informations   │", "│   Manuel         │",
-                         "│                  │", "│   Quitter        │", "│                  │",
-                         "└──────────────────┘"}),
+                         "│   Champs         │", "│                  │", "│   Quitter        │",
+                         "│                  │", "└──────────────────┘"}),
             "");
   EXPECT_EQ(
-      CompareAttributes(run.final_screen, 12, 31,
+      CompareAttributes(run.final_screen, 11, 31,
                         {"....sssssss.........", "....h...............", "....h...............",
-                         "....................", "....h..............."},
+                         "....h...............", "....................", "....h..............."},
                         {{'.', 0x0F}, {'h', 0x0B}, {'s', 0x70}}),
       "");
 }
@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, QuitConfirmationBox) {
 
 TEST_F(MainMenuTest, InformationsInARememberedFrameThenBackToTheMenu) {
   // Hover and click with the mouse, acknowledged with a click on the bar.
-  const auto run = RunTalmorWith("mouse 38 13  click L  dump  click L  dump", true);
+  const auto run = RunTalmorWith("mouse 38 12  click L  dump  click L  dump", true);
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(DialogRect, (ScreenRect{16, 8, 66, 18}));
   EXPECT_EQ(CompareText(run.dumps[0], 8, 16,
@@ -127,8 +127,8 @@ TEST_F(MainMenuTest, InformationsInARememberedFrameThenBackToTheMenu) {
       CompareText(run.dumps[0], 25, 1, {std::string(36, ' ') + "Valider" + std::string(37, ' ')}),
       "");
   // Back in the menu, Informations is selected again.
-  EXPECT_EQ(CompareText(run.dumps[1], 13, 31, {"│   Informations   │"}), "");
-  EXPECT_EQ(CompareAttributes(run.dumps[1], 13, 35, {"ssssssssssss"}, {{'s', 0x70}}), "");
+  EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Informations   │"}), "");
+  EXPECT_EQ(CompareAttributes(run.dumps[1], 12, 35, {"ssssssssssss"}, {{'s', 0x70}}), "");
 }
 
 TEST_F(MainMenuTest, SystemLineOpensTheSystemScreenThenBackToTheMenu) {
@@ -136,8 +136,8 @@ TEST_F(MainMenuTest, SystemLineOpensTheSystemScreenThenBackToTheMenu) {
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(run.dumps[0].TrimmedText(3), std::string(36, ' ') + "Système");
   EXPECT_EQ(run.dumps[0].TrimmedText(25), std::string(36, ' ') + "Valider");
-  EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Système        │"}), "");
-  EXPECT_EQ(CompareAttributes(run.dumps[1], 12, 35, {"sssssss"}, {{'s', 0x70}}), "");
+  EXPECT_EQ(CompareText(run.dumps[1], 11, 31, {"│   Système        │"}), "");
+  EXPECT_EQ(CompareAttributes(run.dumps[1], 11, 35, {"sssssss"}, {{'s', 0x70}}), "");
 }
 
 // The run ended at each timed wait between Enter and the system screen's bar (the probes, the
@@ -163,7 +163,46 @@ TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {
   const auto run = RunTalmorWith("Down  F1  dump  Esc  dump", false);
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(run.dumps[0].TrimmedText(12), std::string(30, ' ') + "Aide : INFORMATIONS");
-  EXPECT_EQ(CompareText(run.dumps[1], 13, 31, {"│   Informations   │"}), "");
+  EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Informations   │"}), "");
+}
+
+// Champs: each dialog with the keyboard, what it gave in the box after it, and the help keys.
+TEST_F(MainMenuTest, FieldDialogsShowWhatTheyRead) {
+  const struct {
+    const char* script;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {R"("c" "n" Down Enter "2.5" Enter dump)",
+       {"Unité : cm", "FieldText : '1000    '", "FieldValue : 1000.000", "FieldInteger : 1000"}},
+      {R"("c" "n" Enter "12.5" Enter dump)", {"Unité : trace", "FieldText : '12.5'", "FieldInteger : 12"}},
+      {R"("c" "n" Enter Esc dump)", {"Abandon, code 27"}},
+      {R"("c" "t" "Bonjour" Enter dump)", {"7 caractères :", "'Bonjour'"}},
+      {R"("c" "m" Right "*" Enter dump)", {"' *"}},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTalmorWith(c.script, false);
+    ASSERT_FALSE(run.dumps.empty()) << c.script;
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += run.dumps[0].Text(row) + "\n";
+    for (const std::string& text : c.shown)
+      EXPECT_NE(screen.find(text), std::string::npos) << c.script << ": " << text << "\n" << screen;
+  }
+}
+
+TEST_F(MainMenuTest, HelpKeysOfTheFieldsMenu) {
+  const struct {
+    const char* script;
+    const char* key;
+  } cases[] = {{"Down Down Down F1 dump", "CHAMPS"},
+               {R"("c" F1 dump)", "NOMBRE"},
+               {R"("c" Down F1 dump)", "TEXTE"},
+               {R"("c" Down Down F1 dump)", "MARQUAGE"}};
+  for (const auto& c : cases) {
+    const auto run = RunTalmorWith(c.script, false);
+    ASSERT_FALSE(run.dumps.empty()) << c.script;
+    EXPECT_NE(run.dumps[0].TrimmedText(12).find(std::string("Aide : ") + c.key), std::string::npos)
+        << c.script;
+  }
 }
 
 }  // namespace

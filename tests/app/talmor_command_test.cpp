@@ -67,8 +67,25 @@ TEST_F(TalmorCommand, AnEmptyScriptDumpsTheStartScreen) {
   const Outcome o = Talmor("--headless --keys '' --dump both");
   EXPECT_EQ(o.exit_code, 0) << o.err;
   ASSERT_EQ(o.lines.size(), 50u);
-  EXPECT_NE(o.lines[8].find("Menu principal"), std::string::npos);
+  EXPECT_NE(o.lines[7].find("Menu principal"), std::string::npos);
   for (int i = 25; i < 50; ++i) EXPECT_EQ(o.lines[static_cast<std::size_t>(i)].size(), 160u);
+}
+
+// A missing work file beeps once (a directory of that name is no file either); the count comes
+// after the dumps only when asked for.
+TEST_F(TalmorCommand, BellsAreCountedWhenAsked) {
+  const std::string drive = " --drive C='" + dir_.string() + "'";
+  const std::string keys = " --keys '\"c\" \"t\" F3 Enter'";
+  const Outcome quiet = Talmor("--headless" + keys + drive);
+  ASSERT_EQ(quiet.lines.size(), 25u) << quiet.err;
+  const Outcome missing = Talmor("--headless --bells" + keys + drive);
+  ASSERT_EQ(missing.lines.size(), 26u) << missing.err;
+  EXPECT_EQ(missing.lines.back(), "bells: 1");
+  fs::create_directory(dir_ / "edit.$$$");
+  const Outcome directory = Talmor("--headless --bells" + keys + drive);
+  ASSERT_EQ(directory.lines.size(), 26u) << directory.err;
+  EXPECT_EQ(directory.lines.back(), "bells: 1");
+  EXPECT_NE(Talmor("--bells").exit_code, 0);
 }
 
 TEST_F(TalmorCommand, FirstScreenHasTheLegendAndTheNameLine) {
@@ -93,8 +110,8 @@ TEST_F(TalmorCommand, MonochromeAttributes) {
       const int line = static_cast<int>(row) + 1;
       std::string expected;
       for (int column = 1; column <= 80; ++column) {
-        const bool selected = line == 12 && column >= 35 && column <= 41;
-        const bool hot = (line == 13 || line == 14 || line == 16) && column == 35;
+        const bool selected = line == 11 && column >= 35 && column <= 41;
+        const bool hot = (line == 12 || line == 13 || line == 14 || line == 16) && column == 35;
         const bool pointer = mouse && line == 18 && column == 41;
         expected += selected || pointer ? "70" : hot ? "0F" : "07";
       }

@@ -85,6 +85,29 @@ TEST_F(FilesTest, DeleteFileRemovesOnlyWhatMayBeWritten) {
   EXPECT_TRUE(Exists('C', "DATA/SUB"));
 }
 
+TEST_F(FilesTest, RenameFileOntoAFreeNameOfTheSameDrive) {
+  const struct {
+    const char* from;
+    const char* to;
+    std::uint16_t error;
+  } cases[] = {
+      {"C:\\DATA\\NONE.TXT", "C:\\DATA\\X.TXT", 2},
+      {"C:\\DATA\\FILE.TXT", "C:\\NOWHERE\\X.TXT", 3},
+      {"C:\\DATA\\FILE.TXT", "C:\\DATA\\MANUAL.TXT", 5},  // the new name exists
+      {"C:\\DATA\\LOCKED.TXT", "C:\\DATA\\X.TXT", 5},
+      {"C:\\DATA\\SUB", "C:\\DATA\\SUB2", 5},
+      {"C:\\DATA\\FILE.TXT", "D:\\X.TXT", 0x11},
+      {"C:\\DATA\\FILE.TXT", "C:\\EMPTY\\MOVED.TXT", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RenameFile(ShortText::FromBytes(c.from), ShortText::FromBytes(c.to)), c.error)
+        << c.from << " -> " << c.to;
+  }
+  EXPECT_FALSE(Exists('C', "DATA/FILE.TXT"));
+  EXPECT_TRUE(Exists('C', "EMPTY/MOVED.TXT"));
+  EXPECT_TRUE(Exists('C', "DATA/MANUAL.TXT"));
+}
+
 TEST_F(FilesTest, DosSearchFillsTheEntryAndGoesOn) {
   DirEntry entry;
   const SearchResult first = FindFirstEntry("C:\\DATA\\*.TXT"_t, kAttrAnyEntry, entry);

@@ -16,11 +16,11 @@ click() {
 start_talmor 80 25 screen-256color
 wait_for_text "Menu principal" || fail "no main menu: $(capture_text)"
 
-# Hovering selects "Informations" (row 13): the same screen as the headless run.
-move_to 38 13
-expect_same_as_headless 16 "mouse 38 13"
+# Hovering selects "Informations" (row 12): the same screen as the headless run.
+move_to 38 12
+expect_same_as_headless 16 "mouse 38 12"
 
-click 0 38 13
+click 0 38 12
 wait_for_text "Boîte à outils" || fail "a left click did not choose the line: $(capture_text)"
 wait_for_text "Valider" || fail "no bar under the message"
 click 0 41 25

@@ -34,15 +34,6 @@ MenuBlockImage ThreeLineMenu() {
   return Block("Fichiers", {"Ouvrir    ", "Enregistrer sous ...", "Quitter le prog"});
 }
 
-TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
-  const struct {
-    double x;
-    int rounded;
-  } cases[] = {{28.5, 28}, {29.5, 30}, {9.5, 10}, {25.5, 26},
-               {-1.5, -2}, {-0.5, 0},  {3.4, 3},  {3.6, 4}};
-  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
-}
-
 // One box: what it is given (the settings a case leaves out are those of a plain menu) and where
 // its frame, lines and buttons land.
 struct GeometryCase {

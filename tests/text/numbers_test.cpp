@@ -239,5 +239,15 @@ TEST(NumericHelpers, BitOf) {
   EXPECT_EQ(BitOf(0xFFFF, -1), 0);
 }
 
+TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
+  const struct {
+    double x;
+    int rounded;
+  } cases[] = {{28.5, 28}, {29.5, 30}, {9.5, 10},         {25.5, 26},
+               {-1.5, -2}, {-0.5, 0},  {3.4, 3},          {3.6, 4},
+               {2.5, 2},   {-2.5, -2}, {3e9, 2147483647}, {-3e9, -2147483647 - 1}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
+}
+
 }  // namespace
 }  // namespace talmor

@@ -42,4 +42,8 @@ void DeleteFile(const ShortText& path) {
   pc::DosDeleteFile(path);
 }
 
+std::uint16_t RenameFile(const ShortText& path, const ShortText& new_path) {
+  return pc::DosRenameFile(path, new_path);
+}
+
 }  // namespace talmor

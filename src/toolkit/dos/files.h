@@ -28,4 +28,8 @@ std::int32_t FileSize(const ShortText& path);
 // Deletes a file; the system's answer is not looked at.
 void DeleteFile(const ShortText& path);
 
+// Gives a file a new name (which must not exist yet) on the same drive; the DOS error code, 0
+// when renamed.
+std::uint16_t RenameFile(const ShortText& path, const ShortText& new_path);
+
 }  // namespace talmor

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/numbers.h"
+
 namespace talmor {
 
 namespace {
@@ -19,14 +21,6 @@ std::uint16_t Pixel(int cells) {
 }
 
 }  // namespace
-
-int RoundHalfEven(double x) {
-  const double low = std::floor(x);
-  const double rest = x - low;
-  int result = static_cast<int>(low);
-  if (rest > 0.5 || (rest == 0.5 && result % 2 != 0)) ++result;
-  return result;
-}
 
 MouseArea CellsArea(int column, int row, int width) {
   if (width <= 0) return {};

@@ -56,9 +56,6 @@ struct BoxLayout {
   std::array<BoxButtonPlace, kMaxButtons> buttons{};
 };
 
-// Nearest integer, halves to the even neighbour.
-int RoundHalfEven(double x);
-
 // align: 0 centred lines, 1 at the box's left + 2, 2 as a block centred on the longest line.
 // dialogRect is the remembered rectangle: read for a coordinate above 100, replaced when the box
 // is remembered (the caller has then set such a coordinate to 0).

@@ -268,6 +268,17 @@ std::int32_t MaxTrunc(double a, double b) {
   return TruncToInt32(MaxReal(a, b));
 }
 
+std::int32_t RoundHalfEven(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (x <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  const double low = std::floor(x);
+  const double rest = x - low;
+  auto result = static_cast<std::int64_t>(low);
+  if (rest > 0.5 || (rest == 0.5 && result % 2 != 0)) ++result;
+  return static_cast<std::int32_t>(result);
+}
+
 int BitOf(std::uint16_t w, int bit) {
   return bit >= 0 && bit <= 15 ? (w >> bit) & 1 : 0;
 }

@@ -34,6 +34,10 @@ std::int32_t MaxTrunc(double a, double b);
 // x truncated toward zero, held to the 32-bit range (NaN gives 0).
 std::int32_t TruncToInt32(double x);
 
+// The nearest integer, a half going to the even neighbour (2.5 gives 2, 3.5 gives 4); held to
+// the 32-bit range. Menus centre with it and number fields round their value with it.
+std::int32_t RoundHalfEven(double x);
+
 // Bit number `bit` (0 is the lowest) of w: 0 or 1; 0 for a bit number outside 0..15.
 int BitOf(std::uint16_t w, int bit);
 

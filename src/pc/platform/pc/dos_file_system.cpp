@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/pc/dos_devices.h"
 #include "platform/pc/dos_directory.h"
@@ -43,6 +44,22 @@ DosError DosDeleteFile(const ShortText& path) {
     return kDosAccessDenied;
   if (unlink(resolved.host_path.c_str()) != 0)
     return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
+  return kDosOk;
+}
+
+DosError DosRenameFile(const ShortText& path, const ShortText& new_path) {
+  ResolvedPath from;
+  if (const DosError error = ResolveExisting(path, from)) return error;
+  if (DeviceOfPath(new_path) != DosDevice::kNone) return kDosAccessDenied;
+  ResolvedPath to;
+  if (const DosError error = ResolveDosPath(new_path, NameForm::kShort, false, to))
+    return error == kDosFileNotFound ? kDosPathNotFound : error;
+  if (!to.parent_exists) return kDosPathNotFound;
+  if (to.drive != from.drive) return kDosNotSameDevice;
+  if (from.directory || from.system_drive || to.forbidden || to.exists ||
+      HostPathReadOnly(from.host_path) || HostRefusesWriting(from.host_path))
+    return kDosAccessDenied;
+  if (std::rename(from.host_path.c_str(), to.host_path.c_str()) != 0) return kDosAccessDenied;
   return kDosOk;
 }
 

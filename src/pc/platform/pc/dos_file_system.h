@@ -1,6 +1,6 @@
-// Changes to the file system by name: delete (41h), attributes (4300h, 4301h), make and remove
-// a directory (39h, 3Ah). A device name (dos_devices.h) is refused by each of them with error 5:
-// nothing done there reaches a host file of that name.
+// Changes to the file system by name: delete (41h), rename (56h), attributes (4300h, 4301h),
+// make and remove a directory (39h, 3Ah). A device name (dos_devices.h) is refused by each of
+// them with error 5: nothing done there reaches a host file of that name.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,11 @@ inline constexpr std::uint8_t kAttributeArchive = 0x20;
 // Errors: 2 missing file, pattern or empty name; 3 missing directory or drive; 5 a directory,
 // a read-only file, a file the host does not let this user write, a file of the system drive.
 DosError DosDeleteFile(const ShortText& path);
+
+// Gives a file a new name, in the same directory or another of the same drive. Errors: 2 missing
+// file, 3 missing directory or drive of either name, 5 the new name exists, a directory, a
+// read-only file or directory, the system drive; 11h another drive.
+DosError DosRenameFile(const ShortText& path, const ShortText& new_path);
 
 // A file gives archive (20h) plus read-only (01h) when DOS shows it read-only (see the
 // permissions in dos_drives.h), plus hidden (02h) for a host name starting with a point; a

@@ -25,6 +25,7 @@ inline constexpr DosError kDosInvalidHandle = 6;
 inline constexpr DosError kDosInvalidData = 0x0D;
 inline constexpr DosError kDosInvalidDrive = 0x0F;
 inline constexpr DosError kDosCurrentDirectory = 0x10;  // removing the current directory
+inline constexpr DosError kDosNotSameDevice = 0x11;
 inline constexpr DosError kDosNoMoreFiles = 0x12;
 // 13h..1Fh: a critical error (write-protected, not ready ...) that the handler failed.
 inline constexpr DosError kDosWriteProtected = 0x13;
