@@ -169,7 +169,7 @@ TEST(ManualFile, HighlightBracesComeInPairs) {
 TEST(ManualFile, ThreeFrontMatterPagesThenNumberedPagesEachUnderItsHeader) {
   const std::vector<std::string>& lines = ManualLines();
   int breaks = 0;
-  bool page_start = false;  // the line before was a page break
+  bool page_start = false;             // the line before was a page break
   std::map<int, std::string> headers;  // by page number as the viewer shows it
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
