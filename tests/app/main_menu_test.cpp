@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -160,9 +161,14 @@ TEST_F(MainMenuTest, ARunEndedAtAnyWaitOfTheSystemScreenLeavesNoFile) {
 }
 
 TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {
+  // A manual beside the program holding the line's topic: F1 opens the viewer at it.
+  std::ofstream(root_ / "VL.TXT", std::ios::binary)
+      << "\xF9INFORMATIONS\xF9\r\nWhat the screen shows.\r\n\xAD"
+         "end INFORMATIONS\r\n";
   const auto run = RunTalmorWith("Down  F1  dump  Esc  dump", false);
   ASSERT_EQ(run.dumps.size(), 2u);
-  EXPECT_EQ(run.dumps[0].TrimmedText(12), std::string(30, ' ') + "Aide : INFORMATIONS");
+  EXPECT_EQ(run.dumps[0].TrimmedText(1), std::string(34, ' ') + "INFORMATIONS");
+  EXPECT_EQ(run.dumps[0].TrimmedText(3), "What the screen shows.");
   EXPECT_EQ(CompareText(run.dumps[1], 13, 31, {"│   Informations   │"}), "");
 }
 

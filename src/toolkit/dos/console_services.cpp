@@ -46,6 +46,13 @@ std::uint16_t PollKey() {
   return key;
 }
 
+bool KeyWaiting() {
+  pc::Registers status;
+  status.set_ah(0x01);
+  pc::Interrupt(kKeyboard, status);
+  return !status.zero();
+}
+
 ShortText ReadConsoleLine(int max_length) {
   ShortText line;
   // Characters past the window's last column are kept but not shown: writing that column of
