@@ -275,7 +275,9 @@ void RunPass(ManualView& view) {
   view.screen_forward = true;
   view.nothing_shown = true;
   if (view.start_offset != 0) {
-    MoveTextHandle(view.handle, view.start_offset, view.file_size);
+    // At most the end of the file: a start past the last line (a restart in a manual of fewer
+    // pages) must not read its last byte as a line of its own.
+    MoveTextHandle(view.handle, view.start_offset, view.file_size + 1);
     view.start_offset = 0;
   }
   while (view.running) TakeOneLine(view);
