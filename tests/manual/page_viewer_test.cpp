@@ -180,6 +180,20 @@ TEST_F(PageViewerTest, SearchFoundThenNotFound) {
   EXPECT_EQ(screens_[3].Row(3), Line80("alpha"));
 }
 
+// The restart at page 1 of a manual without page breaks starts inside its only line; read whole
+// the other way that line is hidden, so neither end has anything to show: the viewer waits on
+// the screen on display instead of going from one end to the other for ever.
+TEST_F(PageViewerTest, BothEndsWithNothingToShowWaitOnTheScreenOnDisplay) {
+  WriteManual("\xFE\n\x1Atext  ");
+  Script({"Esc", "dump", "PgUp", "dump", "x", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 3u);
+  EXPECT_EQ(screens_[0].Row(3), Line80("ext"));
+  EXPECT_EQ(screens_[1].Row(25), Line80("début de fichier."));
+  EXPECT_EQ(screens_[2].Row(3), Line80("ext"));
+  EXPECT_EQ(screens_[2].Row(25), Line80(kStatusLast));
+}
+
 TEST_F(PageViewerTest, FailureMessages) {
   struct Case {
     std::string name;

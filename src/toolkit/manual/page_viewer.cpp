@@ -157,7 +157,13 @@ void TakeFileEnd(ManualView& view) {
     view.running = false;
     return;
   }
-  if (view.count == 0) {
+  if (view.count == 0 && view.ends_in_a_row > 0) {
+    // Both ends met with nothing to show between them (every line now hidden): the screen on
+    // display waits for a command rather than the viewer bouncing between the two ends.
+    view.command = ShowBoundaryScreen(view, view.forward);
+    if (IsOneOf(view.command, "QR")) view.running = false;
+  } else if (view.count == 0) {
+    ++view.ends_in_a_row;
     FullWindow();
     pc::GotoXY(1, 25);
     WriteHighlighted(PadRight((view.forward ? "fin"_t : "début"_t) + " de fichier."_t, 79));
@@ -287,6 +293,7 @@ void RunPass(ManualView& view) {
 }  // namespace
 
 std::uint8_t ShowManualScreen(ManualView& view, int mode) {
+  view.ends_in_a_row = 0;
   if (view.drawn_screens != view.screens_moved || !view.drawn_in_pass) {
     view.drawn_screens = view.screens_moved;
     DrawScreen(view);

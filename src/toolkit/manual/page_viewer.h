@@ -46,6 +46,7 @@ struct ManualView {
   bool nothing_shown = true;
   bool drawn_in_pass = false;  // a screen was drawn since the pass began
   bool restart_pass = false;   // the pass is the restart at page 1
+  int ends_in_a_row = 0;       // ends of the file met with no screen shown since
   std::uint8_t command = 0;
   std::uint16_t mouse_x = 0;
   std::uint16_t mouse_y = 0;
