@@ -194,6 +194,43 @@ TEST_F(PageViewerTest, BothEndsWithNothingToShowWaitOnTheScreenOnDisplay) {
   EXPECT_EQ(screens_[2].Row(25), Line80(kStatusLast));
 }
 
+// The test for a full row is made on the line as shown, tabs widened.
+TEST_F(PageViewerTest, LineThatTabsWidenToEightyColumnsTakesOneRow) {
+  WriteManual(ManualText({"\t" + std::string(74, 'a'), "next"}));
+  Script({"dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  EXPECT_EQ(RowsOf(screens_[0], 3, 4), Rows({"      " + std::string(74, 'a'), "next"}));
+}
+
+// Page breaks drawn from lines gathered backwards look the same as forwards.
+TEST_F(PageViewerTest, RulesAreTheSameBothWays) {
+  std::vector<std::string> lines = Numbered("W", 1, 30);
+  lines[9] += "\f";
+  WriteManual(ManualText(lines));
+  Script({"dump", "PgDn", "PgUp", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 2u);
+  const std::string rule = screens_[0].Row(12);
+  EXPECT_EQ(rule.substr(0, 4), " ─");
+  // Backwards from the end of the file the screen holds W09 .. W30: the rule is its second row.
+  EXPECT_EQ(screens_[1].Row(3), Line80("W09"));
+  EXPECT_EQ(screens_[1].Row(4), rule);
+}
+
+TEST_F(PageViewerTest, KeyHelpScreenThenTheScreenComesBack) {
+  WriteManual(ManualText({"one"}));
+  Script({"dump", "F1", "dump", "x", "dump", "Home", "dump", "End", "dump", "Enter", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 5u);
+  EXPECT_EQ(screens_[1].Row(2), Line80(std::string(32, ' ') + "- HELP ON HELP -"));
+  EXPECT_EQ(screens_[1].Row(8), Line80("         btD/Esc/Q : Quit"));
+  EXPECT_EQ(screens_[1].Row(18), Line80("         ^L   / N  : Find Next string"));
+  EXPECT_EQ(screens_[2].rows, screens_[0].rows);
+  // Home does nothing; End asks for a search text.
+  EXPECT_EQ(screens_[3].rows, screens_[0].rows);
+  EXPECT_EQ(screens_[4].Row(25), Line80("Chaîne à rechercher:"));
+}
+
 TEST_F(PageViewerTest, FailureMessages) {
   struct Case {
     std::string name;
