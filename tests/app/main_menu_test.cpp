@@ -165,7 +165,12 @@ TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {
   std::ofstream(root_ / "VL.TXT", std::ios::binary)
       << "\xF9INFORMATIONS\xF9\r\nWhat the screen shows.\r\n\xAD"
          "end INFORMATIONS\r\n";
-  const auto run = RunTalmorWith("Down  F1  dump  Esc  dump", false);
+  headless::RunOptions options;
+  options.script = "Down  F1  dump  Esc  dump";
+  options.mouse = false;
+  options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
+  options.machine.program_host_path = (root_ / "TALMOR.EXE").string();
+  const auto run = headless::RunProgram(options, RunTalmor);
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(run.dumps[0].TrimmedText(1), std::string(34, ' ') + "INFORMATIONS");
   EXPECT_EQ(run.dumps[0].TrimmedText(3), "What the screen shows.");
