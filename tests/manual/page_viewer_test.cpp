@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/console_services.h"
 #include "manual/help_entry.h"
 #include "manual/manual_fixture.h"
 
@@ -229,6 +230,18 @@ TEST_F(PageViewerTest, KeyHelpScreenThenTheScreenComesBack) {
   // Home does nothing; End asks for a search text.
   EXPECT_EQ(screens_[3].rows, screens_[0].rows);
   EXPECT_EQ(screens_[4].Row(25), Line80("Chaîne à rechercher:"));
+}
+
+// A manual of 21 lines: the end of the file completes its only screen, which Esc leaves with no
+// key left behind for the caller.
+TEST_F(PageViewerTest, QuitOnTheLastScreenLeavesNoKeyPending) {
+  WriteManual(ManualText(Numbered("W", 1, 21)));
+  Script({"dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].Row(23), Line80("W21"));
+  EXPECT_EQ(screens_[0].Row(25), Line80(kStatusLast));
+  EXPECT_FALSE(KeyWaiting());
 }
 
 TEST_F(PageViewerTest, FailureMessages) {

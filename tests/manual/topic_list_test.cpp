@@ -9,6 +9,8 @@
 
 #include "manual/help_entry.h"
 #include "manual/manual_fixture.h"
+#include "platform/pc/mouse_input.h"
+#include "screen/mouse_layer.h"
 
 namespace talmor {
 namespace {
@@ -111,6 +113,33 @@ TEST_F(TopicListTest, TopicsPastTheTableAreLeftOutAndSaidSo) {
   ASSERT_EQ(screens_.size(), 2u);
   EXPECT_EQ(screens_[0].Row(1).find("rubriques au-delà de 249 non listées."), 0u);
   EXPECT_EQ(screens_[1].Row(24), ListRow(250));
+}
+
+TEST_F(TopicListTest, LeftClickAsksForANumberAndRightClickCloses) {
+  config_.mouse_present = true;
+  BootWith(config_);
+  ProgramDirectory = "C:\\"_t;
+  MouseReset();
+  MousePresent = MouseDetect();
+  WriteManual(ManualText({"plain"}));
+  auto& script = front_end_.script;
+  script.emplace_back([] { pc::SetMouseInput(320, 100, pc::kMouseLeft); });
+  script.emplace_back([] { pc::SetMouseInput(320, 100, 0); });
+  script.emplace_back([this] {
+    Keep();
+    testing::TypeCharacter('9');
+  });
+  script.emplace_back([] { testing::PressKey("Enter"); });
+  script.emplace_back([this] {
+    Keep();
+    testing::PressKey("Esc");
+  });
+  script.emplace_back([] { pc::SetMouseInput(320, 100, pc::kMouseRight); });
+  script.emplace_back([] { pc::SetMouseInput(320, 100, 0); });
+  ASSERT_TRUE(Returns([] { HelpTopics(); }));
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_EQ(screens_[0].Row(25), Line80("Numéro de la rubrique à consulter:"));
+  EXPECT_EQ(screens_[1].Row(1).find("rubrique non trouvé. "), 0u) << screens_[1].Row(1);
 }
 
 TEST_F(TopicListTest, MissingManual) {
