@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/console_services.h"
 #include "manual/help_entry.h"
 #include "manual/manual_fixture.h"
+#include "platform/pc/keyboard.h"
 
 namespace talmor {
 namespace {
@@ -241,7 +241,7 @@ TEST_F(PageViewerTest, QuitOnTheLastScreenLeavesNoKeyPending) {
   ASSERT_EQ(screens_.size(), 1u);
   EXPECT_EQ(screens_[0].Row(23), Line80("W21"));
   EXPECT_EQ(screens_[0].Row(25), Line80(kStatusLast));
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(pc::BufferedKeyCount(), 0);
 }
 
 TEST_F(PageViewerTest, FailureMessages) {
