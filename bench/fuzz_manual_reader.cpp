@@ -3,12 +3,15 @@
 // of reads, with no line longer than a block, classify without a crash, and show in the viewer
 // and the topic list under random keys without a crash or a hang.
 //
-// With libFuzzer (the toolkit and the headless front end built first, in build/):
+// With libFuzzer (the libraries built by clang with coverage, in build-fuzz/):
+//   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTALMOR_TERMINAL=OFF
+//     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -g -O1"
+//   cmake --build build-fuzz -j 4 --target talmor_toolkit talmor_headless
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DTALMOR_LIBFUZZER
 //     -Isrc/base -Isrc/pc -Isrc/headless -Isrc/toolkit bench/fuzz_manual_reader.cpp
-//     build/src/libtalmor_toolkit.a build/src/libtalmor_headless.a build/src/libtalmor_pc.a
-//     build/src/libtalmor_base.a -o fuzz_manual
-//   ./fuzz_manual -max_total_time=60
+//     build-fuzz/src/libtalmor_toolkit.a build-fuzz/src/libtalmor_headless.a
+//     build-fuzz/src/libtalmor_pc.a build-fuzz/src/libtalmor_base.a -o fuzz_manual
+//   ./fuzz_manual -max_total_time=60 -max_len=2000
 // Built as a plain program (bench_fuzz_manual_reader), it runs a few thousand random manuals.
 #include <cstdint>
 #include <cstdio>
