@@ -244,6 +244,16 @@ TEST_F(PageViewerTest, QuitOnTheLastScreenLeavesNoKeyPending) {
   EXPECT_EQ(pc::BufferedKeyCount(), 0);
 }
 
+TEST_F(PageViewerTest, TopicWithoutVisibleLinesShowsAnEmptyPage) {
+  WriteTopic("Empty", {"", "   ", "\xFE only an example"});
+  Script({"dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic("Empty"_t); }));
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].Row(1), Line80(std::string(37, ' ') + "Empty"));
+  EXPECT_EQ(RowsOf(screens_[0], 2, 24), std::vector<std::string>(23, Line80("")));
+  EXPECT_EQ(screens_[0].Row(25), Line80(kStatusLast));
+}
+
 TEST_F(PageViewerTest, FailureMessages) {
   struct Case {
     std::string name;
