@@ -116,8 +116,7 @@ int main() {
                                            "}",
                                            "\xF9",
                                            "\xF9Key\xF9\r\n",
-                                           "\xAD"
-                                           "end Key\r\n",
+                                           std::string("\xAD") + "end Key\r\n",
                                            "\xFE",
                                            "  ",
                                            "   VORNAX-LINE          ",

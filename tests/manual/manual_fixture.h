@@ -29,7 +29,8 @@ struct KeptScreen {
   std::vector<std::string> rows;
   std::vector<std::uint8_t> bytes;
   std::uint8_t Attribute(int column, int line) const {
-    return bytes[static_cast<std::size_t>(((line - 1) * 80 + (column - 1)) * 2 + 1)];
+    const int index = ((line - 1) * 80 + (column - 1)) * 2 + 1;
+    return bytes[static_cast<std::size_t>(index)];
   }
   std::string Row(int line) const { return rows[static_cast<std::size_t>(line - 1)]; }
 };

@@ -31,6 +31,7 @@ std::vector<std::string> Numbered(const std::string& prefix, int first, int last
 
 std::vector<std::string> Rows(const std::vector<std::string>& texts) {
   std::vector<std::string> rows;
+  rows.reserve(texts.size());
   for (const std::string& t : texts) rows.push_back(Line80(t));
   return rows;
 }
@@ -52,7 +53,7 @@ class PageViewerTest : public testing::ManualTest {
                                       kEnd + "end Other", "   " + kBullet + key + kBullet};
     lines.insert(lines.end(), body.begin(), body.end());
     lines.push_back(kEnd + "end " + key + kEnd);
-    lines.push_back("after the topic");
+    lines.emplace_back("after the topic");
     WriteManual(ManualText(lines));
   }
 };
@@ -281,8 +282,8 @@ TEST_F(PageViewerTest, FailureMessages) {
     if (c.present) WriteManual(c.manual);
     std::vector<std::string> script;
     for (std::size_t i = 0; i < c.messages.size(); ++i) {
-      script.push_back("dump");
-      script.push_back("Esc");
+      script.emplace_back("dump");
+      script.emplace_back("Esc");
     }
     Script(script);
     const ShortText topic = ShortText::FromBytes(c.topic);

@@ -25,7 +25,10 @@ const std::string kEnd = "\xAD";
 std::string ManyTopics(int count) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) {
-    lines.push_back(kBullet + "T" + std::to_string(i) + kBullet);
+    std::string start = kBullet;
+    start += "T" + std::to_string(i);
+    start += kBullet;
+    lines.push_back(start);
     lines.push_back("text " + std::to_string(i));
   }
   return ManualText(lines);

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "base/short_text.h"
+#include "manual/topic_list.h"  // HelpTopics: the numbered list of the manual's topics
 
 namespace talmor {
 
 // The manual at the topic that carries this key (cut to 80 characters); the empty key shows the
 // whole manual.
 void ShowHelpTopic(const ShortText& key);
-// The numbered list of the manual's topics (manual/topic_list.h).
-void HelpTopics();
 
 }  // namespace talmor

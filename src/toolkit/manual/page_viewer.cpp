@@ -70,7 +70,7 @@ void DrawDisplayed(const ManualView& view) {
 }
 
 void DrawScreen(ManualView& view) {
-  view.displayed_lines = view.ScreenLines;
+  view.displayed_lines = view.screen_lines;
   view.displayed_count = view.count;
   view.displayed_forward = view.screen_forward;
   view.displayed_page = view.page;
@@ -78,17 +78,17 @@ void DrawScreen(ManualView& view) {
   DrawDisplayed(view);
 }
 
-// The topic's first screen back in ScreenLines, in the order of the current gathering.
+// The topic's first screen back in screen_lines, in the order of the current gathering.
 void PutBackFirstScreen(ManualView& view) {
   view.count = view.saved_count;
   for (int k = 1; k <= view.count; ++k) {
     const int to = view.screen_forward ? k : view.count - k + 1;
-    view.ScreenLines[to - 1] = view.FirstScreenLines[k - 1];
+    view.screen_lines[to - 1] = view.first_screen_lines[k - 1];
   }
 }
 
 void DropTrailingBlankLines(ManualView& view) {
-  while (view.count > 0 && TrimLeft(view.ScreenLines[view.count - 1]).Empty()) --view.count;
+  while (view.count > 0 && TrimLeft(view.screen_lines[view.count - 1]).Empty()) --view.count;
 }
 
 void StartNewScreen(ManualView& view) {
@@ -119,7 +119,7 @@ bool TakeFullScreen(ManualView& view) {
     view.command = ShowManualScreen(view, 0);
   } else {
     if (view.save_first) {
-      view.FirstScreenLines = view.ScreenLines;
+      view.first_screen_lines = view.screen_lines;
       view.saved_count = view.count;
       view.save_first = false;
     } else {
@@ -234,7 +234,7 @@ void TakeOneLine(ManualView& view) {
     const ShortText own_start = ShortText::Of(kTopicMark) + view.topic + kTopicMark;
     if ((mark != kExampleMark || view.show_examples) && mark != kTopicEndMark &&
         (!trimmed.Empty() || !view.prev_kept.Empty()) && trimmed.Find(own_start) == 0) {
-      view.ScreenLines[view.count] = line.Sub(1, kStoredLineLength);
+      view.screen_lines[view.count] = line.Sub(1, kStoredLineLength);
       ++view.count;
       view.prev_kept = trimmed;
       if (view.count == kScreenLineCount && !TakeFullScreen(view)) return;

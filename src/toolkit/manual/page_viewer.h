@@ -26,9 +26,9 @@ struct ManualView {
   std::int32_t start_offset = 0;
   std::int16_t page = 0;  // page breaks between the start of the file and the reading position
   std::int16_t target_page = -32000;
-  ManualScreen ScreenLines;
+  ManualScreen screen_lines;
   int count = 0;
-  ManualScreen FirstScreenLines;  // the topic's first screen, as gathered forwards
+  ManualScreen first_screen_lines;  // the topic's first screen, as gathered forwards
   int saved_count = 0;
   ShortText prev_kept;
   ShortText rule;

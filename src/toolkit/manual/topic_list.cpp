@@ -41,7 +41,7 @@ void DrawList(TopicListView& view, std::int16_t first) {
   view.shown = first;
   const int last = std::min(first + kListLines - 1, view.n - 1);
   for (int i = std::max<int>(first, 0); i <= last; ++i) {
-    ShortText s = " "_t + view.TopicList[static_cast<std::size_t>(i)];
+    ShortText s = " "_t + view.topic_list[static_cast<std::size_t>(i)];
     s = ReplaceAll(s, ShortText::Of(kTopicMark), " "_t);
     s = ReplaceAll(s, "."_t, " "_t);
     pc::ConsoleWrite(s);
@@ -63,7 +63,7 @@ void ConsultTopic(TopicListView& view) {
   } else if (k == 0) {
     ShowHelpTopic(ShortText());
   } else {
-    ShortText key = view.TopicList[static_cast<std::size_t>(k)].Sub(4, ShortText::kMaxLength);
+    ShortText key = view.topic_list[static_cast<std::size_t>(k)].Sub(4, ShortText::kMaxLength);
     key = TrimLeft(key);
     ShowHelpTopic(key.Sub(2, ShortText::kMaxLength));
   }
@@ -184,7 +184,7 @@ std::uint8_t ShowTopicList(TopicListView& view, std::int16_t& first) {
 
 void HelpTopics() {
   TopicListView view;
-  view.n = LoadTopicList(view.TopicList);
+  view.n = LoadTopicList(view.topic_list);
   if (view.n == 0) return;
   view.mouse_x = PointerX();
   view.mouse_y = PointerY();

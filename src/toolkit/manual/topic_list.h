@@ -14,7 +14,7 @@ using TopicListTable = std::array<ShortText, kTopicListSize>;
 
 // The state of one run of the list.
 struct TopicListView {
-  TopicListTable TopicList;
+  TopicListTable topic_list;
   int n = 0;                // entries in the list
   std::int16_t shown = -1;  // first when the list was last drawn; -1 before
   std::uint8_t command = 0;
