@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -160,9 +161,19 @@ TEST_F(MainMenuTest, ARunEndedAtAnyWaitOfTheSystemScreenLeavesNoFile) {
 }
 
 TEST_F(MainMenuTest, HelpKeyOfTheSelectedLine) {
-  const auto run = RunTalmorWith("Down  F1  dump  Esc  dump", false);
+  // A manual beside the program holding the line's topic: F1 opens the viewer at it.
+  std::ofstream(root_ / "VL.TXT", std::ios::binary)
+      << "\xF9INFORMATIONS\xF9\r\nWhat the screen shows.\r\n\xAD"
+         "end INFORMATIONS\r\n";
+  headless::RunOptions options;
+  options.script = "Down  F1  dump  Esc  dump";
+  options.mouse = false;
+  options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
+  options.machine.program_host_path = (root_ / "TALMOR.EXE").string();
+  const auto run = headless::RunProgram(options, RunTalmor);
   ASSERT_EQ(run.dumps.size(), 2u);
-  EXPECT_EQ(run.dumps[0].TrimmedText(12), std::string(30, ' ') + "Aide : INFORMATIONS");
+  EXPECT_EQ(run.dumps[0].TrimmedText(1), std::string(34, ' ') + "INFORMATIONS");
+  EXPECT_EQ(run.dumps[0].TrimmedText(3), "What the screen shows.");
   EXPECT_EQ(CompareText(run.dumps[1], 12, 31, {"│   Informations   │"}), "");
 }
 
@@ -174,7 +185,8 @@ TEST_F(MainMenuTest, FieldDialogsShowWhatTheyRead) {
   } cases[] = {
       {R"("c" "n" Down Enter "2.5" Enter dump)",
        {"Unité : cm", "FieldText : '1000    '", "FieldValue : 1000.000", "FieldInteger : 1000"}},
-      {R"("c" "n" Enter "12.5" Enter dump)", {"Unité : trace", "FieldText : '12.5'", "FieldInteger : 12"}},
+      {R"("c" "n" Enter "12.5" Enter dump)",
+       {"Unité : trace", "FieldText : '12.5'", "FieldInteger : 12"}},
       {R"("c" "n" Enter Esc dump)", {"Abandon, code 27"}},
       {R"("c" "t" "Bonjour" Enter dump)", {"7 caractères :", "'Bonjour'"}},
       {R"("c" "m" Right "*" Enter dump)", {"' *"}},
@@ -190,6 +202,12 @@ TEST_F(MainMenuTest, FieldDialogsShowWhatTheyRead) {
 }
 
 TEST_F(MainMenuTest, HelpKeysOfTheFieldsMenu) {
+  // A manual beside the program with the four topics: F1 opens the viewer at each.
+  std::ofstream manual(root_ / "VL.TXT", std::ios::binary);
+  for (const char* key : {"CHAMPS", "NOMBRE", "TEXTE", "MARQUAGE"})
+    manual << "\xF9" << key << "\xF9\r\nAbout " << key << ".\r\n\xAD"
+           << "end " << key << "\r\n";
+  manual.close();
   const struct {
     const char* script;
     const char* key;
@@ -198,10 +216,14 @@ TEST_F(MainMenuTest, HelpKeysOfTheFieldsMenu) {
                {R"("c" Down F1 dump)", "TEXTE"},
                {R"("c" Down Down F1 dump)", "MARQUAGE"}};
   for (const auto& c : cases) {
-    const auto run = RunTalmorWith(c.script, false);
+    headless::RunOptions options;
+    options.script = c.script;
+    options.mouse = false;
+    options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
+    options.machine.program_host_path = (root_ / "TALMOR.EXE").string();
+    const auto run = headless::RunProgram(options, RunTalmor);
     ASSERT_FALSE(run.dumps.empty()) << c.script;
-    EXPECT_NE(run.dumps[0].TrimmedText(12).find(std::string("Aide : ") + c.key), std::string::npos)
-        << c.script;
+    EXPECT_EQ(run.dumps[0].TrimmedText(3), std::string("About ") + c.key + ".") << c.script;
   }
 }
 

@@ -200,3 +200,44 @@ TEST_F(ConsoleServicesTest, NtFamilyIsTrueVersionFiveFifty) {
 
 }  // namespace
 }  // namespace talmor
+
+namespace talmor {
+namespace {
+
+class ConsoleLineTest : public testing::ToolkitTest {};
+
+// A key by name, or a single character typed.
+void Press(const std::string& key) {
+  if (key.size() == 1) {
+    testing::TypeCharacter(static_cast<std::uint8_t>(key[0]));
+  } else {
+    testing::PressKey(key);
+  }
+}
+
+// Typed characters are echoed up to the limit, Backspace takes one back, and Enter on the last
+// line leaves the screen where it was; past the last column the text is kept but not shown.
+TEST_F(ConsoleLineTest, ReadConsoleLineEchoesEditsAndNeverScrolls) {
+  pc::GotoXY(1, 24);
+  pc::ConsoleWrite("top"_t);
+  pc::GotoXY(75, 25);
+  for (const char* key : {"a", "b", "Bksp", "c", "d", "e", "f", "g", "h", "Enter"})
+    front_end_.script.emplace_back([key] { Press(key); });
+  ShortText line;
+  ASSERT_EQ(RunToStop([&] { line = ReadConsoleLine(7); }), std::nullopt);
+  EXPECT_EQ(line, "acdefgh"_t);
+  EXPECT_EQ(testing::RowText(24), testing::Line80("top"));
+  EXPECT_EQ(testing::RowText(25), testing::Line80(std::string(74, ' ') + "acdef"));
+}
+
+TEST_F(ConsoleLineTest, ReadConsoleLineStopsAtItsLength) {
+  for (const char* key : {"1", "2", "3", "4", "Enter"})
+    front_end_.script.emplace_back([key] { Press(key); });
+  ShortText line;
+  RunToStop([&] { line = ReadConsoleLine(3); });
+  EXPECT_EQ(line, "123"_t);
+  EXPECT_EQ(testing::RowText(1), testing::Line80("123"));
+}
+
+}  // namespace
+}  // namespace talmor

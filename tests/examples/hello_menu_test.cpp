@@ -14,6 +14,7 @@
 #include "hello_menu.h"
 #include "platform/frontends/headless/harness.h"
 #include "screen/toolkit_state.h"
+#include "support/no_manual.h"
 
 namespace hello {
 namespace {
@@ -52,6 +53,7 @@ class HelloMenuTest : public ::testing::Test {
     options.mouse = mouse;
     options.drives = std::vector<talmor::pc::DriveConfig>{{'C', root_.string(), true, ""}};
     options.clock = talmor::pc::DateTime{2026, 3, 14, 9, 26, 53};
+    options.machine.program_host_path = talmor::testing::ProgramPathWithoutManual();
     return RunProgram(options, RunHelloMenu);
   }
 
@@ -226,7 +228,7 @@ TEST_F(HelloMenuTest, WaysToLeaveAndToStay) {
 TEST_F(HelloMenuTest, HelpKeyOfTheSelectedLine) {
   const RunResult run = Run("Down F1 dump Esc dump");
   ASSERT_EQ(run.dumps.size(), 2u);
-  EXPECT_EQ(run.dumps[0].TrimmedText(12), std::string(30, ' ') + "Aide : DATE ET HEURE");
+  EXPECT_TRUE(run.dumps[0].TrimmedText(1).ends_with("VL.TXT non trouvé")) << "the help ran";
   EXPECT_EQ(CompareText(run.dumps[1], 12, 29, {"│ Date et heure        │"}), "");
 }
 

@@ -20,6 +20,7 @@
 #include "platform/pc/machine.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
+#include "support/no_manual.h"
 #include "text/blanks.h"
 #include "text/units.h"
 
@@ -45,6 +46,7 @@ FieldRun RunField(const std::string& script, const std::function<ShortText()>& b
   options.mouse = mouse;
   if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, true, ""}};
   options.machine.read_only_host_paths = read_only;
+  options.machine.program_host_path = testing::ProgramPathWithoutManual();
   result.run = headless::RunProgram(options, [&] {
     StartToolkit("1.0"_t, "TEST"_t, !mouse, false);
     StartMemory();

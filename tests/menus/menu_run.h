@@ -14,6 +14,7 @@
 #include "platform/pc/machine.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
+#include "support/no_manual.h"
 
 namespace talmor::testing {
 
@@ -45,6 +46,7 @@ inline MenuRun RunMenuScript(const std::string& script, const MenuTexts& texts,
   headless::RunOptions options;
   options.script = script;
   options.mouse = mouse;
+  options.machine.program_host_path = testing::ProgramPathWithoutManual();
   result.run = headless::RunProgram(options, [&] {
     StartToolkit("1.0"_t, "TEST"_t, !mouse, false);
     StartMemory();

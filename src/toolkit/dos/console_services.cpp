@@ -46,6 +46,40 @@ std::uint16_t PollKey() {
   return key;
 }
 
+bool KeyWaiting() {
+  pc::Registers status;
+  status.set_ah(0x01);
+  pc::Interrupt(kKeyboard, status);
+  return !status.zero();
+}
+
+ShortText ReadConsoleLine(int max_length) {
+  ShortText line;
+  // Characters past the window's last column are kept but not shown: writing that column of
+  // the bottom line would scroll the window.
+  int shown = 0;
+  for (;;) {
+    const std::uint16_t key = PollKey();
+    if (key == 13) return line;
+    if (key == 8) {
+      if (line.Empty()) continue;
+      if (shown == line.Length()) {
+        pc::ConsoleWrite(ShortText::FromBytes("\b \b"));
+        --shown;
+      }
+      line.SetLength(line.Length() - 1);
+    } else if (key >= 32 && key <= 255 && line.Length() < max_length) {
+      const pc::TextWindow window = pc::CurrentWindow();
+      const bool room = pc::WhereX() < window.right - window.left + 1;
+      if (room && shown == line.Length()) {
+        pc::ConsoleWriteChar(static_cast<std::uint8_t>(key));
+        ++shown;
+      }
+      line.Append(static_cast<std::uint8_t>(key));
+    }
+  }
+}
+
 void SaveCursorShape() {
   pc::Registers r;
   r.set_ah(0x03);

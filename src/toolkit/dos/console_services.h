@@ -29,6 +29,15 @@ struct ClockReading {
 // The key waiting in the keyboard buffer (taken out of it), 0 when none is waiting.
 std::uint16_t PollKey();
 
+// True when a key waits in the keyboard buffer; the key stays there.
+bool KeyWaiting();
+
+// A line typed at the cursor, of at most max_length characters, each echoed in the current
+// colours. Backspace takes back the last character; Enter ends the line without moving to the
+// next one (a prompt on the last screen line does not scroll the screen). Waits by polling the
+// keyboard, so the machine idles meanwhile.
+ShortText ReadConsoleLine(int max_length);
+
 // Records the hardware cursor's shape (display page 0); SetCursorVisible(true) gives it back and
 // SetCursorVisible(false) hides the cursor.
 void SaveCursorShape();

@@ -2,6 +2,7 @@
 
 #include "dos/console_services.h"
 #include "dos/program_paths.h"
+#include "manual/manual_scans.h"
 #include "memory/error_reporting.h"
 #include "memory/expanded_memory.h"
 #include "memory/text_lists.h"
@@ -74,9 +75,7 @@ void StartToolkit(const ShortText& version, const ShortText& name, bool no_mouse
   List6Reserve = 16000;
   List7Reserve = 7000;
 
-  if (check_manual) {
-    // The manual file is checked here by the manual reader.
-  }
+  if (check_manual) CheckManual();
 
   if (running) return;  // the work buffers are placed already, or about to be
   EmsInUse = true;

@@ -1,0 +1,84 @@
+#include "manual/viewer_writers.h"
+
+#include "platform/pc/console.h"
+#include "screen/screen_layer.h"
+#include "text/blanks.h"
+#include "text/numbers.h"
+#include "text/text_parts.h"
+
+namespace talmor {
+
+namespace {
+
+void SelectDialogColours() {
+  SetColours(ColourScheme.DialogFg, ColourScheme.DialogBg);
+}
+
+ShortText ExpandTabs(const ShortText& line) {
+  return ReplaceAll(line, "\t"_t, Spaces(6));
+}
+
+}  // namespace
+
+void WriteHighlighted(const ShortText& text) {
+  SetColours(ColourScheme.NormalFg, ColourScheme.NormalBg);
+  pc::ConsoleWrite(text);
+  SelectDialogColours();
+}
+
+void WriteMarkedLine(const ShortText& line) {
+  ShortText s = ExpandTabs(line);
+  const int open = s.Find('{');
+  const int close = s.Find('}');
+  if (open == 0 && close == 0) {
+    pc::ConsoleWrite(s);
+    return;
+  }
+  // A closing brace first: the line is highlighted from its start. The brace put in front is
+  // not shown, so the line's last character is kept even when the text is 255 long.
+  bool highlight_first = close > 0 && (open == 0 || close < open);
+  while (highlight_first || s.Find('{') > 0) {
+    if (!highlight_first) {
+      const int p = s.Find('{');
+      pc::ConsoleWrite(s.Sub(1, p - 1));
+      s.Delete(1, p);
+    }
+    highlight_first = false;
+    int e = s.Find('}');
+    if (e == 0) e = s.Length() + 1;
+    WriteHighlighted(s.Sub(1, e - 1));
+    s.Delete(1, e);
+  }
+  pc::ConsoleWrite(s);
+}
+
+int MarkedLineWidth(const ShortText& line) {
+  const ShortText s = ExpandTabs(line);
+  int width = 0;
+  for (int i = 1; i <= s.Length(); ++i) {
+    if (s.AtPosition(i) != '{' && s.AtPosition(i) != '}') ++width;
+  }
+  return width;
+}
+
+void DrawViewerTitle(const ShortText& title, std::int32_t n) {
+  SelectDialogColours();
+  ClearAll();
+  SetColours(ColourScheme.NormalFg, ColourScheme.NormalBg);
+  const ShortText number = n > 0 ? " ("_t + NumberToTrimmedText(n, 6, 0) + ")"_t : ShortText();
+  // The heading stays within 79 columns: a longer one would wrap and push the text down.
+  const ShortText heading = title.Sub(1, 79 - number.Length()) + number;
+  pc::GotoXY(1, 1);
+  CentreOnLine(80, heading);
+  pc::GotoXY(1, 3);
+  SelectDialogColours();
+}
+
+void ShowPleaseWait() {
+  SelectDialogColours();
+  ClearAll();
+  pc::ConsoleWrite(" Patientez s.v.p ..."_t);
+  WriteBottomLine();
+}
+
+}  // namespace talmor
