@@ -59,9 +59,10 @@ SCRIPT
   t -f /dev/null new-session -d -s talmor -x "$columns" -y "$rows" \
     "env TERM=$term LANG=$locale LC_ALL=$locale bash $RUN/run.sh"
   t set-option -g remain-on-exit on >/dev/null
-  # Taken: the alternate screen is on or, on a terminal without one, talmor has drawn.
-  for _ in $(seq 200); do
-    [ "$(t display -p -t "$PANE" '#{alternate_on}')" = 1 ] && return 0
+  # Taken: talmor has drawn its first screen (on the alternate screen, where the terminal has
+  # one). A taken terminal that is still blank is not enough: a slow start (a loaded machine, the
+  # sanitizers) would then compare an empty screen that looks stable.
+  for _ in $(seq 400); do
     [ -n "$(capture_text | tr -d ' \n')" ] && return 0
     sleep 0.05
   done
