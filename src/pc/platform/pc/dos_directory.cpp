@@ -150,10 +150,24 @@ struct CachedListing {
   NameSum sum;
   std::shared_ptr<HostDirectory> listing;  // copied before a change while a search holds it
 };
-// The listings of the directories looked at last; the least recently used goes first.
-constexpr std::size_t kCachedListings = 16;
+// The listings of the directories looked at last, up to a count of listings and of names; the
+// least recently used goes first.
+constexpr std::size_t kCachedListings = 64;
+constexpr std::size_t kCachedNames = 250'000;
 std::vector<CachedListing> g_listings;
 std::uint64_t g_uses = 0;
+
+void ForgetLeastUsed() {
+  g_listings.erase(std::min_element(
+      g_listings.begin(), g_listings.end(),
+      [](const CachedListing& a, const CachedListing& b) { return a.last_use < b.last_use; }));
+}
+
+std::size_t CachedNames() {
+  std::size_t names = 0;
+  for (const CachedListing& c : g_listings) names += c.sum.count;
+  return names;
+}
 
 }  // namespace
 
@@ -353,10 +367,7 @@ std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_d
   closedir(dir);
 
   if (cached == g_listings.end()) {
-    if (g_listings.size() >= kCachedListings)
-      g_listings.erase(std::min_element(
-          g_listings.begin(), g_listings.end(),
-          [](const CachedListing& a, const CachedListing& b) { return a.last_use < b.last_use; }));
+    if (g_listings.size() >= kCachedListings) ForgetLeastUsed();
     CachedListing fresh;
     fresh.host_directory = host_directory;
     cached = g_listings.insert(g_listings.end(), std::move(fresh));
@@ -373,7 +384,9 @@ std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_d
   cached->stamp = StampOf(at_read);
   cached->settled = Settled(cached->stamp, read_at);
   cached->last_use = ++g_uses;
-  return cached->listing;
+  std::shared_ptr<const HostDirectory> listing = cached->listing;
+  while (g_listings.size() > 1 && CachedNames() > kCachedNames) ForgetLeastUsed();
+  return listing;
 }
 
 void HostEntryChanged(const std::string& host_path) {
