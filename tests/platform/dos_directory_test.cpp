@@ -75,7 +75,8 @@ std::vector<std::string> ModelAliases(const std::vector<std::string>& names,
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (int n = 1;; ++n) {
       const std::string tail = "~" + std::to_string(n);
-      const std::string candidate = basis.substr(0, 8 - tail.size()) + tail + "." + extension;
+      std::string candidate = basis.substr(0, 8 - tail.size());
+      candidate.append(tail).append(".").append(extension);
       if (taken.insert(candidate).second) {
         result.push_back(candidate);
         break;
@@ -92,9 +93,9 @@ TEST_F(DosDirectoryTest, AliasesTakeTheFirstFreeNumberOfTheirForm) {
   for (int i = 0; i < 130; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%03d.txt", i % 3 == 0 ? "longfilename" : "longfixture", i);
-    names.push_back(name);
+    names.emplace_back(name);
   }
-  for (const char* name : {"longerfile.txt", "long f.txt"}) names.push_back(name);
+  for (const char* name : {"longerfile.txt", "long f.txt"}) names.emplace_back(name);
   const std::set<std::string> real = {"LONGFI~3.TXT", "LONGF~12.TXT", "LONG~101.TXT"};
   names.insert(names.end(), real.begin(), real.end());
   MakeDir("c/many");

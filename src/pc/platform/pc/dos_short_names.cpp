@@ -75,11 +75,14 @@ void GiveAlias(DirectoryNames& known, NameRequest& request) {
     const std::string stem = name.Sub(1, 7 - digits).Bytes();
     std::int64_t& next = known.next_number[stem + dot_extension + "~" + std::to_string(digits)];
     if (next < first) next = first;
-    for (; next <= last; ++next)
-      if (Give(known, request, stem + "~" + std::to_string(next) + dot_extension)) {
+    for (; next <= last; ++next) {
+      std::string candidate = stem;
+      candidate.append("~").append(std::to_string(next)).append(dot_extension);
+      if (Give(known, request, std::move(candidate))) {
         ++next;
         return;
       }
+    }
   }
 }
 
