@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +248,28 @@ TEST_F(DosDirectoryTest, AHostChangeRightAfterTheProgramsOwnIsFound) {
     EXPECT_TRUE(Found("C:\\" + mine)) << round;
     EXPECT_TRUE(Found("C:\\" + theirs)) << round;
   }
+}
+
+TEST_F(DosDirectoryTest, ASearchGoesOverMoreThan65536Entries) {
+  constexpr int kCount = 66'000;  // past what 16 bits of position hold
+  MakeDir("c/big");
+  for (int i = 0; i < kCount; ++i) {
+    const std::string path = Host("c/big/f" + std::to_string(i));
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    close(fd);
+  }
+  BootDos();
+  std::set<std::string> names;
+  int found = 0;
+  DosSearchRecord record;
+  for (DosError error = DosFindFirst(Dos("C:\\BIG\\*.*"), 0, record);
+       error == kDosOk && found <= kCount; error = DosFindNext(record)) {
+    ++found;
+    names.insert(record.name.ToUtf8());
+  }
+  EXPECT_EQ(found, kCount);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kCount));
 }
 
 }  // namespace
