@@ -2,7 +2,8 @@
 # TALMOR with many long names in the root of C:: the time from start to the main menu, and to
 # the system screen opened from it, headless (`--drive C=DIR`), for several directory sizes, so
 # that the growth with the size shows. Every name is a long one sharing its first characters
-# ("Long file name 000001.text"), so each needs an alias of the same form.
+# ("Long file name 000001.text"), so each needs an alias of the same form. The program runs from
+# a copy in that directory, as when it is installed there: it looks for its files in its folder.
 # Usage: bench/big_directory_bench.sh path/to/talmor [path/to/another/talmor]
 #   The second program (an older build, say) is measured side by side in the same run.
 #   SIZES (default "10000 30000 100000"), RUNS (default 5, the median is shown) and TIMEOUT
@@ -64,12 +65,14 @@ directory, count = sys.argv[1], int(sys.argv[2])
 for i in range(count):
     os.close(os.open(os.path.join(directory, "Long file name %06d.text" % i), os.O_CREAT | os.O_WRONLY))
 EOF
+  cp "$TALMOR" "$drive/talmor"
+  [[ -z $BASELINE ]] || cp "$BASELINE" "$drive/talmor-2nd"
   sleep 1 # as a directory left alone: a listing read while its times are recent is read again
-  menu=$(measure "$TALMOR" "$drive" "")
-  system=$(measure "$TALMOR" "$drive" "Enter")
+  menu=$(measure "$drive/talmor" "$drive" "")
+  system=$(measure "$drive/talmor" "$drive" "Enter")
   if [[ -n $BASELINE ]]; then
-    old_menu=$(measure "$BASELINE" "$drive" "")
-    old_system=$(measure "$BASELINE" "$drive" "Enter")
+    old_menu=$(measure "$drive/talmor-2nd" "$drive" "")
+    old_system=$(measure "$drive/talmor-2nd" "$drive" "Enter")
     printf '%8s  %10s %10s %8s  %10s %10s %8s\n' "$size" "$menu" "$old_menu" \
       "$(ratio "$menu" "$old_menu")" "$system" "$old_system" "$(ratio "$system" "$old_system")"
   else
