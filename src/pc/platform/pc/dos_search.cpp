@@ -71,9 +71,10 @@ bool DescribeHostEntry(const std::string& directory, const std::string& jail, co
 }
 
 // One search: what it looks for; the entries found when it began, each accepted already (the
-// volume label, "." and "..", the system drive's files, or every match of a name without
-// wildcards); and for a pattern the directory's listing, whose entries are looked at as the
-// search goes on, so that each call costs no more than the entries it passes.
+// volume label, "." and "..", the dot entry a path ends with, the system drive's files, or every
+// match of a name without wildcards); and for a pattern the directory's listing, whose entries
+// are looked at as the search goes on, so that each call costs no more than the entries it
+// passes.
 struct SearchPlan {
   ShortText pattern;
   std::uint8_t allowed = 0, required = 0;
