@@ -61,3 +61,4 @@ clean:
 # BASELINE=other/build measures that build's TALMOR in the same runs.
 bench: all
 	python3 bench/terminal_bench.py $(BUILD) $(BASELINE)
+	bash bench/big_directory_bench.sh $(BUILD)/talmor $(if $(BASELINE),$(BASELINE)/talmor)

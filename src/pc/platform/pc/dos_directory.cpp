@@ -6,28 +6,17 @@
 
 #include <algorithm>
 #include <ctime>
-#include <map>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "base/cp437.h"
 #include "platform/pc/dos_names.h"
+#include "platform/pc/dos_short_names.h"
 
 namespace talmor::pc {
 
 namespace {
-
-// The short names given in each host directory during this run, by the directory's identity.
-// A name keeps its short name for the whole run, and a short name once given is never given to
-// another host name, so a short path stays valid while other names come and go beside it.
-struct DirectoryNames {
-  // By host name; the short names as their bytes (at most 12, held in the string itself), as
-  // every name of every directory listed is kept for the whole run.
-  std::unordered_map<std::string, std::string> short_names;
-  std::unordered_set<std::string> taken;
-};
-std::map<std::pair<dev_t, ino_t>, DirectoryNames> g_directory_names;
 
 // A character of a long name that DOS cannot take.
 bool IsUnusableInName(char32_t c) {
@@ -55,38 +44,12 @@ ShortText ConvertHostName(const std::string& host_name, bool& exact, bool& too_l
   return dos;
 }
 
-// The alias basis of a long name: its name and extension with what a short name may not hold
-// removed or replaced, as the long-name file systems of DOS do it.
-void AliasBasis(const ShortText& long_name, ShortText& name, ShortText& extension) {
-  ShortText text;
-  for (int i = 0; i < long_name.Length(); ++i)
-    if (long_name[i] != ' ') text.Append(DosUpper(long_name[i]));
-  int start = 1;
-  while (start <= text.Length() && text.At(start) == '.') ++start;
-  text = text.Sub(start, ShortText::kMaxLength);
-  int last_dot = 0;
-  for (int i = text.Length(); i >= 1; --i)
-    if (text.At(i) == '.') {
-      last_dot = i;
-      break;
-    }
-  const auto clean = [](const ShortText& part, int limit) {
-    ShortText out;
-    for (int i = 0; i < part.Length() && out.Length() < limit; ++i) {
-      const std::uint8_t c = part[i];
-      if (c == '.') continue;
-      out.Append(c < 128 && IsShortNameChar(c) ? c : static_cast<std::uint8_t>('_'));
-    }
-    return out;
-  };
-  if (last_dot == 0) {
-    name = clean(text, 8);
-    extension = ShortText();
-  } else {
-    name = clean(text.Sub(1, last_dot - 1), 8);
-    extension = clean(text.Sub(last_dot + 1, ShortText::kMaxLength), 3);
-  }
-  if (name.Empty()) name = ShortText::FromBytes("_");
+// A host name of printable ASCII characters that every name may hold: it comes over unchanged.
+bool IsPlainAscii(const std::string& host_name) {
+  if (host_name.size() > static_cast<std::size_t>(ShortText::kMaxLength)) return false;
+  return std::all_of(host_name.begin(), host_name.end(), [](char c) {
+    return c >= 32 && c < 127 && std::string_view("\"*/:<>?\\|").find(c) == std::string_view::npos;
+  });
 }
 
 bool IsAsciiOnly(const ShortText& text) {
@@ -114,60 +77,363 @@ std::string DosNameToHost(const ShortText& dos_name) {
   return host;
 }
 
-bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>& entries) {
-  entries.clear();
-  DIR* dir = opendir(host_directory.c_str());
-  if (dir == nullptr) return false;
-  struct stat identity {};
-  fstat(dirfd(dir), &identity);
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
+namespace {
 
-  DirectoryNames& known = g_directory_names[{identity.st_dev, identity.st_ino}];
-  std::vector<bool> exact_short;
-  for (const std::string& name : names) {
-    bool exact = false, too_long = false;
-    ShortText long_name = ConvertHostName(name, exact, too_long);
-    if (too_long) continue;
-    const auto found = known.short_names.find(name);
-    entries.push_back(HostEntry{
-        name, long_name,
-        found == known.short_names.end() ? ShortText() : ShortText::FromBytes(found->second)});
-    exact_short.push_back(exact && IsAsciiOnly(long_name) && IsShortName(long_name));
+// Byte order with ASCII letters folded, as DOS compares names.
+int CompareFolded(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const std::uint8_t x = DosUpper(static_cast<std::uint8_t>(a[i]));
+    const std::uint8_t y = DosUpper(static_cast<std::uint8_t>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
 
-  // New names: real short names first, in host order (a second host name with the same upper
-  // case form, which the host tells apart and DOS does not, gets an alias); then the aliases.
-  const auto give = [&](HostEntry& entry, const ShortText& short_name) {
-    if (!known.taken.insert(short_name.Bytes()).second) return false;
-    entry.short_name = short_name;
-    known.short_names[entry.host_name] = short_name.Bytes();
-    return true;
+// What tells that a directory changed: its identity, times and size.
+struct DirectoryStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{}, changed{};
+  off_t size = 0;
+};
+
+DirectoryStamp StampOf(const struct stat& st) {
+  return DirectoryStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size};
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameStamp(const DirectoryStamp& a, const DirectoryStamp& b) {
+  return a.device == b.device && a.inode == b.inode && SameTime(a.modified, b.modified) &&
+         SameTime(a.changed, b.changed) && a.size == b.size;
+}
+
+// True when a change made after `read_at` is bound to show in the directory's times: they lie
+// further back than the host's timestamp granularity. Times without nanoseconds come from a file
+// system that keeps seconds or two-second steps; others from the kernel's clock tick.
+bool Settled(const DirectoryStamp& stamp, const timespec& read_at) {
+  const bool coarse = stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0;
+  const std::int64_t margin_ns = coarse ? 2'000'000'000 : 20'000'000;
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
   };
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].short_name.Empty() && exact_short[i])
-      give(entries[i], DosUpper(entries[i].long_name));
-  for (HostEntry& entry : entries) {
-    if (!entry.short_name.Empty()) continue;
-    ShortText name, extension;
-    AliasBasis(entry.long_name, name, extension);
-    for (int n = 1;; ++n) {
-      const ShortText tail = ShortText::FromBytes("~" + std::to_string(n));
-      ShortText candidate = name.Sub(1, 8 - tail.Length()) + tail;
-      if (!extension.Empty()) candidate.Append('.').Append(extension);
-      if (give(entry, candidate)) break;
+  return std::max(ns(stamp.modified), ns(stamp.changed)) + margin_ns < ns(read_at);
+}
+
+// The names of a directory, in any order, told apart from others by their count and the sum of
+// their hashes: a directory read again is compared with its listing without sorting anything.
+struct NameSum {
+  std::size_t count = 0;
+  std::uint64_t sum = 0;
+  void Add(std::string_view name) {
+    ++count;
+    sum += std::hash<std::string_view>{}(name);
+  }
+  void Remove(std::string_view name) {
+    --count;
+    sum -= std::hash<std::string_view>{}(name);
+  }
+  bool operator==(const NameSum&) const = default;
+};
+
+struct CachedListing {
+  std::string host_directory;
+  DirectoryStamp stamp;  // the directory when read, or just after the kernel changed it itself
+  // False while a change made within the same tick of the host's clock as the stamp's times
+  // might be missing from the listing, unseen in those times: the names are read again at the
+  // next look then.
+  bool settled = false;
+  std::uint64_t last_use = 0;
+  NameSum sum;
+  std::shared_ptr<HostDirectory> listing;  // copied before a change while a search holds it
+};
+// The listings of the directories looked at last, up to a count of listings and of names; the
+// least recently used goes first.
+constexpr std::size_t kCachedListings = 64;
+constexpr std::size_t kCachedNames = 250'000;
+std::vector<CachedListing> g_listings;
+std::uint64_t g_uses = 0;
+
+void ForgetLeastUsed() {
+  g_listings.erase(std::min_element(
+      g_listings.begin(), g_listings.end(),
+      [](const CachedListing& a, const CachedListing& b) { return a.last_use < b.last_use; }));
+}
+
+std::size_t CachedNames() {
+  std::size_t names = 0;
+  for (const CachedListing& c : g_listings) names += c.sum.count;
+  return names;
+}
+
+}  // namespace
+
+// Makes listings, and changes them by one name when the kernel itself creates or removes one.
+class HostDirectoryReader {
+ public:
+  static std::shared_ptr<HostDirectory> Build(const DirectoryIdentity& identity,
+                                              std::vector<std::string> host_names) {
+    std::sort(host_names.begin(), host_names.end());
+    auto listing = std::make_shared<HostDirectory>();
+    std::vector<HostDirectory::Name>& names = listing->names_;
+    names.reserve(host_names.size());
+    std::vector<bool> exact_short;
+    exact_short.reserve(host_names.size());
+    for (std::string& host_name : host_names) {
+      HostDirectory::Name name;
+      bool exact = false;
+      if (!Convert(std::move(host_name), name, exact)) continue;
+      names.push_back(std::move(name));
+      exact_short.push_back(exact);
+    }
+    host_names = {};
+    std::vector<NameRequest> requests;  // names no longer move: requests may point into them
+    requests.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      requests.push_back(
+          NameRequest{&names[i].host_name, listing->LongName(i), exact_short[i], {}});
+    GiveShortNames(identity, requests);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      names[i].short_name = std::move(requests[i].short_name);
+    requests = {};
+
+    for (std::vector<std::uint32_t>* index : {&listing->by_long_name_, &listing->by_short_name_}) {
+      index->resize(names.size());
+      for (std::size_t i = 0; i < names.size(); ++i) (*index)[i] = static_cast<std::uint32_t>(i);
+    }
+    std::vector<std::string> folded;  // the long names in upper case, for the sort alone
+    folded.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      folded.push_back(DosUpper(ShortText::FromBytes(listing->LongName(i))).Bytes());
+    std::sort(listing->by_long_name_.begin(), listing->by_long_name_.end(),
+              [&](std::uint32_t a, std::uint32_t b) {
+                return folded[a] != folded[b] ? folded[a] < folded[b] : a < b;
+              });
+    std::sort(listing->by_short_name_.begin(), listing->by_short_name_.end(),
+              [&](std::uint32_t a, std::uint32_t b) {
+                return names[a].short_name < names[b].short_name;
+              });
+    return listing;
+  }
+
+  // A name now on the host, put in its place with its short name.
+  static void Insert(HostDirectory& listing, const DirectoryIdentity& identity,
+                     std::string host_name) {
+    if (listing.FindHostName(host_name) != HostDirectory::kNone) return;
+    HostDirectory::Name name;
+    bool exact = false;
+    if (!Convert(std::move(host_name), name, exact)) return;
+    std::vector<NameRequest> request = {NameRequest{
+        &name.host_name, name.long_name.empty() ? name.host_name : name.long_name, exact, {}}};
+    GiveShortNames(identity, request);
+    name.short_name = std::move(request[0].short_name);
+
+    std::vector<HostDirectory::Name>& names = listing.names_;
+    const auto place = std::lower_bound(
+        names.begin(), names.end(), name.host_name,
+        [](const HostDirectory::Name& a, const std::string& b) { return a.host_name < b; });
+    const auto at = static_cast<std::uint32_t>(place - names.begin());
+    names.insert(place, std::move(name));
+    for (std::vector<std::uint32_t>* index : {&listing.by_long_name_, &listing.by_short_name_})
+      for (std::uint32_t& position : *index)
+        if (position >= at) ++position;
+    const std::string_view long_name = listing.LongName(at);
+    const auto long_place =
+        std::lower_bound(listing.by_long_name_.begin(), listing.by_long_name_.end(), at,
+                         [&](std::uint32_t a, std::uint32_t b) {
+                           const int order = CompareFolded(listing.LongName(a), long_name);
+                           return order != 0 ? order < 0 : a < b;
+                         });
+    listing.by_long_name_.insert(long_place, at);
+    const auto short_place =
+        std::lower_bound(listing.by_short_name_.begin(), listing.by_short_name_.end(), at,
+                         [&](std::uint32_t a, std::uint32_t b) {
+                           return names[a].short_name < names[b].short_name;
+                         });
+    listing.by_short_name_.insert(short_place, at);
+  }
+
+  // A name gone from the host. Its short name stays its own for the run.
+  static void Remove(HostDirectory& listing, const std::string& host_name) {
+    const std::size_t found = listing.FindHostName(host_name);
+    if (found == HostDirectory::kNone) return;
+    const auto at = static_cast<std::uint32_t>(found);
+    listing.names_.erase(listing.names_.begin() + at);
+    for (std::vector<std::uint32_t>* index : {&listing.by_long_name_, &listing.by_short_name_}) {
+      std::erase(*index, at);
+      for (std::uint32_t& position : *index)
+        if (position > at) --position;
     }
   }
+
+ private:
+  // The DOS form of a host name; false for a name too long for DOS.
+  static bool Convert(std::string host_name, HostDirectory::Name& name, bool& exact_short) {
+    bool exact = true, too_long = false;
+    const ShortText long_name = IsPlainAscii(host_name)
+                                    ? ShortText::FromBytes(host_name)
+                                    : ConvertHostName(host_name, exact, too_long);
+    if (too_long) return false;
+    exact_short = exact && IsAsciiOnly(long_name) && IsShortName(long_name);
+    name.long_name = long_name.Bytes();
+    if (name.long_name == host_name) name.long_name.clear();
+    name.host_name = std::move(host_name);
+    return true;
+  }
+};
+
+HostEntry HostDirectory::Entry(std::size_t index) const {
+  const Name& name = names_[index];
+  return HostEntry{name.host_name, ShortText::FromBytes(LongName(index)),
+                   ShortText::FromBytes(name.short_name)};
+}
+
+std::pair<std::size_t, std::size_t> HostDirectory::LongNameRange(const ShortText& name) const {
+  const std::string_view wanted = name.View();
+  const auto first = std::lower_bound(
+      by_long_name_.begin(), by_long_name_.end(), wanted,
+      [&](std::uint32_t a, std::string_view b) { return CompareFolded(LongName(a), b) < 0; });
+  const auto last = std::upper_bound(
+      first, by_long_name_.end(), wanted,
+      [&](std::string_view a, std::uint32_t b) { return CompareFolded(a, LongName(b)) < 0; });
+  return {static_cast<std::size_t>(first - by_long_name_.begin()),
+          static_cast<std::size_t>(last - by_long_name_.begin())};
+}
+
+std::size_t HostDirectory::FindShortName(const ShortText& name) const {
+  const std::string upper = DosUpper(name).Bytes();
+  const auto found = std::lower_bound(
+      by_short_name_.begin(), by_short_name_.end(), upper,
+      [&](std::uint32_t a, const std::string& b) { return names_[a].short_name < b; });
+  return found != by_short_name_.end() && names_[*found].short_name == upper ? *found : kNone;
+}
+
+std::size_t HostDirectory::Find(const ShortText& name) const {
+  const auto [first, last] = LongNameRange(name);
+  return first != last ? by_long_name_[first] : FindShortName(name);
+}
+
+std::vector<std::size_t> HostDirectory::FindAll(const ShortText& name) const {
+  const auto [first, last] = LongNameRange(name);
+  std::vector<std::size_t> found(by_long_name_.begin() + static_cast<std::ptrdiff_t>(first),
+                                 by_long_name_.begin() + static_cast<std::ptrdiff_t>(last));
+  const std::size_t by_short = FindShortName(name);
+  if (by_short != kNone && std::find(found.begin(), found.end(), by_short) == found.end())
+    found.push_back(by_short);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::size_t HostDirectory::FindHostName(const std::string& host_name) const {
+  const auto found =
+      std::lower_bound(names_.begin(), names_.end(), host_name,
+                       [](const Name& a, const std::string& b) { return a.host_name < b; });
+  if (found == names_.end() || found->host_name != host_name) return kNone;
+  return static_cast<std::size_t>(found - names_.begin());
+}
+
+std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_directory) {
+  auto cached = std::find_if(g_listings.begin(), g_listings.end(), [&](const CachedListing& c) {
+    return c.host_directory == host_directory;
+  });
+  struct stat now {};
+  if (stat(host_directory.c_str(), &now) == 0 && S_ISDIR(now.st_mode) &&
+      cached != g_listings.end() && cached->settled && SameStamp(cached->stamp, StampOf(now))) {
+    cached->last_use = ++g_uses;
+    return cached->listing;
+  }
+
+  DIR* dir = opendir(host_directory.c_str());
+  if (dir == nullptr) {
+    if (cached != g_listings.end()) g_listings.erase(cached);
+    return nullptr;
+  }
+  // The stamp is taken before the names are read: a change made meanwhile shows at the next look.
+  timespec read_at{};
+  clock_gettime(CLOCK_REALTIME, &read_at);
+  struct stat at_read {};
+  fstat(dirfd(dir), &at_read);
+  std::vector<std::string> host_names;
+  NameSum sum;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    host_names.emplace_back(name);
+    sum.Add(name);
+  }
+  closedir(dir);
+
+  if (cached == g_listings.end()) {
+    if (g_listings.size() >= kCachedListings) ForgetLeastUsed();
+    CachedListing fresh;
+    fresh.host_directory = host_directory;
+    cached = g_listings.insert(g_listings.end(), std::move(fresh));
+  }
+  // The same names in the same directory: the listing stands (only the times moved on).
+  const bool same_names = cached->listing != nullptr && cached->sum == sum &&
+                          cached->stamp.device == at_read.st_dev &&
+                          cached->stamp.inode == at_read.st_ino;
+  if (!same_names) {
+    cached->listing =
+        HostDirectoryReader::Build(DirectoryIdentity{at_read.st_dev, at_read.st_ino}, host_names);
+    cached->sum = sum;
+  }
+  cached->stamp = StampOf(at_read);
+  cached->settled = Settled(cached->stamp, read_at);
+  cached->last_use = ++g_uses;
+  std::shared_ptr<const HostDirectory> listing = cached->listing;
+  while (g_listings.size() > 1 && CachedNames() > kCachedNames) ForgetLeastUsed();
+  return listing;
+}
+
+void HostEntryChanged(const std::string& host_path) {
+  const std::size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string directory = slash == 0 ? "/" : host_path.substr(0, slash);
+  const std::string name = host_path.substr(slash + 1);
+  struct stat st {
+  }, entry{};
+  if (stat(directory.c_str(), &st) != 0) {
+    std::erase_if(g_listings,
+                  [&](const CachedListing& c) { return c.host_directory == directory; });
+    return;
+  }
+  const bool present = lstat(host_path.c_str(), &entry) == 0;
+  for (CachedListing& c : g_listings) {
+    if (c.host_directory != directory &&
+        !(c.stamp.device == st.st_dev && c.stamp.inode == st.st_ino))
+      continue;
+    // The names are read again at the next look all the same: the sum tells then whether the
+    // host changed anything more meanwhile.
+    c.stamp = StampOf(st);
+    c.settled = false;
+    if (c.listing.use_count() > 1) c.listing = std::make_shared<HostDirectory>(*c.listing);
+    const DirectoryIdentity identity{c.stamp.device, c.stamp.inode};
+    if (present && c.listing->FindHostName(name) == HostDirectory::kNone) {
+      HostDirectoryReader::Insert(*c.listing, identity, name);
+      c.sum.Add(name);
+    } else if (!present && c.listing->FindHostName(name) != HostDirectory::kNone) {
+      HostDirectoryReader::Remove(*c.listing, name);
+      c.sum.Remove(name);
+    }
+  }
+}
+
+bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>& entries) {
+  entries.clear();
+  const std::shared_ptr<const HostDirectory> listing = ReadHostDirectory(host_directory);
+  if (listing == nullptr) return false;
+  entries.reserve(listing->Size());
+  for (std::size_t i = 0; i < listing->Size(); ++i) entries.push_back(listing->Entry(i));
   return true;
 }
 
 void ForgetHostNames() {
-  g_directory_names.clear();
+  g_listings.clear();
+  ForgetShortNames();
 }
 
 const HostEntry* FindHostEntry(const std::vector<HostEntry>& entries, const ShortText& name) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_names.h"
@@ -49,18 +50,17 @@ bool ShortNamesBelow(const std::string& root, const std::string& host_path,
   names.clear();
   std::string directory = root;
   std::size_t pos = root == "/" ? 1 : root.size() + 1;
-  std::vector<HostEntry> entries;
   while (pos <= host_path.size()) {
     std::size_t end = host_path.find('/', pos);
     if (end == std::string::npos) end = host_path.size();
     const std::string name = host_path.substr(pos, end - pos);
     pos = end + 1;
     if (name.empty()) continue;
-    if (!ListHostDirectory(directory, entries)) return false;
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const HostEntry& e) { return e.host_name == name; });
-    if (found == entries.end()) return false;
-    names.push_back(found->short_name);
+    const std::shared_ptr<const HostDirectory> listing = ReadHostDirectory(directory);
+    if (listing == nullptr) return false;
+    const std::size_t found = listing->FindHostName(name);
+    if (found == HostDirectory::kNone) return false;
+    names.push_back(listing->Entry(found).short_name);
     directory = JoinHostPath(directory, name);
   }
   return true;
@@ -274,6 +274,11 @@ bool HostPathReadOnly(const std::string& host_path) {
   struct stat st {};
   if (stat(host_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0)
     return true;
+  return Listed(g_read_only_paths, host_path);
+}
+
+bool HostPathReadOnly(const std::string& host_path, unsigned mode) {
+  if (!S_ISDIR(mode) && (mode & 0222) == 0) return true;
   return Listed(g_read_only_paths, host_path);
 }
 

@@ -97,6 +97,8 @@ bool HostPathToDos(const std::string& host_path, ShortText& dos_path);
 
 // True when DOS shows the host file as read-only (see the permissions above).
 bool HostPathReadOnly(const std::string& host_path);
+// The same for a file whose host mode bits are already known (a search reads them once).
+bool HostPathReadOnly(const std::string& host_path, unsigned mode);
 // True when the host does not let this user write the file (see the permissions above).
 bool HostRefusesWriting(const std::string& host_path);
 

@@ -44,6 +44,7 @@ DosError DosDeleteFile(const ShortText& path) {
     return kDosAccessDenied;
   if (unlink(resolved.host_path.c_str()) != 0)
     return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
+  HostEntryChanged(resolved.host_path);
   return kDosOk;
 }
 
@@ -104,6 +105,7 @@ DosError DosMakeDirectory(const ShortText& path) {
   if (!resolved.parent_exists) return kDosPathNotFound;
   if (resolved.system_drive || resolved.write_protected) return kDosAccessDenied;
   if (mkdir(resolved.host_path.c_str(), 0777) != 0) return kDosAccessDenied;
+  HostEntryChanged(resolved.host_path);
   return kDosOk;
 }
 
@@ -122,6 +124,7 @@ DosError DosRemoveDirectory(const ShortText& path) {
       std::equal(resolved.short_names.begin(), resolved.short_names.end(), drive->current.begin()))
     return kDosCurrentDirectory;
   if (rmdir(resolved.host_path.c_str()) != 0) return kDosAccessDenied;
+  HostEntryChanged(resolved.host_path);
   return kDosOk;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/pc/dos_devices.h"
+#include "platform/pc/dos_directory.h"
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
@@ -149,6 +150,7 @@ DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std:
   if (FreeHandle() < 0) return kDosTooManyOpenFiles;
   const int fd = open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return HostError(errno);
+  if (!resolved.exists) HostEntryChanged(resolved.host_path);
   return Install(fd, kOpenReadWrite, true, nullptr, OnFullDrive(resolved), handle);
 }
 

@@ -121,7 +121,7 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
   resolved.directory = true;
   resolved.parent_exists = true;
 
-  std::vector<HostEntry> entries;
+  HostEntry host_entry;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const bool last = i + 1 == pieces.size();
     const DosError bad_name = last ? kDosFileNotFound : kDosPathNotFound;
@@ -140,10 +140,16 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
       entry = FindHostEntry(SystemDriveEntries(), long_name);
       if (entry == nullptr && form == NameForm::kShort && cut_ok)
         entry = FindHostEntry(SystemDriveEntries(), cut);
-    } else if (parent_is_directory && !pattern && ListHostDirectory(resolved.host_path, entries)) {
-      entry = FindHostEntry(entries, long_name);
-      if (entry == nullptr && form == NameForm::kShort && cut_ok)
-        entry = FindHostEntry(entries, cut);
+    } else if (parent_is_directory && !pattern) {
+      if (const auto listing = ReadHostDirectory(resolved.host_path)) {
+        std::size_t index = listing->Find(long_name);
+        if (index == HostDirectory::kNone && form == NameForm::kShort && cut_ok)
+          index = listing->Find(cut);
+        if (index != HostDirectory::kNone) {
+          host_entry = listing->Entry(index);
+          entry = &host_entry;
+        }
+      }
     }
     if (entry != nullptr && drive->system) {  // a file of the system drive's root
       resolved.short_names.push_back(entry->short_name);

@@ -1,6 +1,10 @@
 #include "platform/pc/dos_search.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/pc/dos_directory.h"
@@ -20,55 +24,6 @@ struct FoundEntry {
   std::uint64_t size = 0;
   ShortText short_name, long_name;
 };
-
-// The entries of a searched directory, "." and ".." first except in a root. Entries that lead
-// out of the drive's jail are left out.
-std::vector<FoundEntry> ListSearchedDirectory(const ResolvedPath& directory) {
-  std::vector<FoundEntry> found;
-  if (directory.system_drive) {  // only its root is a directory
-    for (const SystemFile& file : SystemFiles()) {
-      FoundEntry entry;
-      entry.attribute = kAttributeArchive;
-      entry.time = kSystemFileTime;
-      entry.date = kSystemFileDate;
-      entry.size = file.content.size();
-      entry.short_name = entry.long_name = file.name;
-      found.push_back(entry);
-    }
-    return found;
-  }
-  const HostFileInfo self = StatHostPath(directory.host_path);
-  if (!directory.IsRoot()) {
-    for (const char* dots : {".", ".."}) {
-      FoundEntry entry;
-      entry.attribute = kAttributeDirectory;
-      entry.time = self.dos_time;
-      entry.date = self.dos_date;
-      entry.short_name = entry.long_name = ShortText::FromBytes(dots);
-      found.push_back(entry);
-    }
-  }
-  std::vector<HostEntry> entries;
-  if (!ListHostDirectory(directory.host_path, entries)) return found;
-  const DosDrive* drive = FindDrive(directory.drive);
-  for (const HostEntry& host : entries) {
-    const std::string path = JoinHostPath(directory.host_path, host.host_name);
-    if (LinkLeavesJail(drive->jail, path)) continue;
-    const HostFileInfo info = StatHostPath(path);
-    if (!info.exists) continue;  // a dangling link
-    FoundEntry entry;
-    entry.attribute = info.directory ? kAttributeDirectory : kAttributeArchive;
-    if (!info.directory && HostPathReadOnly(path)) entry.attribute |= kAttributeReadOnly;
-    if (host.host_name[0] == '.') entry.attribute |= kAttributeHidden;
-    entry.time = info.dos_time;
-    entry.date = info.dos_date;
-    entry.size = info.size;
-    entry.short_name = host.short_name;
-    entry.long_name = host.long_name;
-    found.push_back(entry);
-  }
-  return found;
-}
 
 bool AttributesAllowed(std::uint8_t attribute, std::uint8_t mask) {
   constexpr std::uint8_t kSpecial = kAttributeHidden | kAttributeSystem | kAttributeDirectory;
@@ -95,31 +50,137 @@ FoundEntry VolumeEntry(const ResolvedPath& root) {
   return label;
 }
 
-// The entries a search finds, in order. The directory is the resolved path's parent.
-std::vector<FoundEntry> Search(const ResolvedPath& resolved, const ShortText& pattern,
-                               std::uint8_t allowed, std::uint8_t required, bool long_names) {
+// What a search shows of a host entry, read from the host as the search comes to it. False when
+// the entry is not shown: a link that leads out of the drive's jail, or nowhere.
+bool DescribeHostEntry(const std::string& directory, const std::string& jail, const HostEntry& host,
+                       FoundEntry& entry) {
+  const std::string path = JoinHostPath(directory, host.host_name);
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode) && (LinkLeavesJail(jail, path) || stat(path.c_str(), &st) != 0))
+    return false;
+  const bool is_directory = S_ISDIR(st.st_mode);
+  entry.attribute = is_directory ? kAttributeDirectory : kAttributeArchive;
+  if (!is_directory && HostPathReadOnly(path, st.st_mode)) entry.attribute |= kAttributeReadOnly;
+  if (host.host_name[0] == '.') entry.attribute |= kAttributeHidden;
+  PackDosDateTime(st.st_mtime, entry.date, entry.time);
+  entry.size = is_directory ? 0 : static_cast<std::uint32_t>(st.st_size);
+  entry.short_name = host.short_name;
+  entry.long_name = host.long_name;
+  return true;
+}
+
+// One search: what it looks for; the entries found when it began, each accepted already (the
+// volume label, "." and "..", the dot entry a path ends with, the system drive's files, or every
+// match of a name without wildcards); and for a pattern the directory's listing, whose entries
+// are looked at as the search goes on, so that each call costs no more than the entries it
+// passes.
+struct SearchPlan {
+  ShortText pattern;
+  std::uint8_t allowed = 0, required = 0;
+  bool long_names = false;
+  std::vector<FoundEntry> ready;
+  std::shared_ptr<const HostDirectory> listing;  // dropped once the search is over
+  std::string host_directory, jail;
+
+  bool NameMatches(const FoundEntry& entry) const {
+    if (long_names)
+      return MatchesLongPattern(pattern, entry.long_name) ||
+             MatchesLongPattern(pattern, entry.short_name);
+    return MatchesShortPattern(pattern, entry.short_name);
+  }
+  bool Accepts(const FoundEntry& entry) const {
+    return AttributesAllowed(entry.attribute, allowed) &&
+           (entry.attribute & required) == required && NameMatches(entry);
+  }
+  // The host entry at a listing position, when the search shows it.
+  bool Take(std::size_t index, FoundEntry& found) const {
+    const HostEntry host = listing->Entry(index);
+    FoundEntry names;
+    names.short_name = host.short_name;
+    names.long_name = host.long_name;
+    if (!NameMatches(names)) return false;  // the host is asked only about names that match
+    return DescribeHostEntry(host_directory, jail, host, found) && Accepts(found);
+  }
+};
+
+// The next entry from a position (the ready entries, then the listing's); the position moves
+// past it. False when there is none; the listing is dropped then.
+bool NextMatch(SearchPlan& plan, std::size_t& position, FoundEntry& found) {
+  const std::size_t ready = plan.ready.size();
+  if (position < ready) {
+    found = plan.ready[position++];
+    return true;
+  }
+  if (plan.listing != nullptr) {
+    for (; position - ready < plan.listing->Size(); ++position)
+      if (plan.Take(position - ready, found)) {
+        ++position;
+        return true;
+      }
+  }
+  plan.listing.reset();
+  return false;
+}
+
+// Plans a search. The directory is the resolved path's parent.
+SearchPlan PlanSearch(const ResolvedPath& resolved, const ShortText& pattern, std::uint8_t allowed,
+                      std::uint8_t required, bool long_names) {
+  SearchPlan plan;
+  plan.pattern = pattern;
+  plan.allowed = allowed;
+  plan.required = required;
+  plan.long_names = long_names;
   ResolvedPath directory = resolved;
   directory.short_names.pop_back();
   directory.long_names.pop_back();
   const std::size_t slash = resolved.host_path.rfind('/');
   directory.host_path = slash == 0 ? "/" : resolved.host_path.substr(0, slash);
-  const auto matches = [&](const FoundEntry& entry) {
-    if (long_names)
-      return MatchesLongPattern(pattern, entry.long_name) ||
-             MatchesLongPattern(pattern, entry.short_name);
-    return MatchesShortPattern(pattern, entry.short_name);
-  };
-  std::vector<FoundEntry> results;
+
   if ((allowed & kAttributeVolume) != 0 && directory.IsRoot()) {
     const FoundEntry label = VolumeEntry(directory);
-    if (matches(label) && (required & ~kAttributeVolume) == 0) results.push_back(label);
+    if (plan.NameMatches(label) && (required & ~kAttributeVolume) == 0) plan.ready.push_back(label);
   }
-  if (allowed == kAttributeVolume) return results;
-  for (const FoundEntry& entry : ListSearchedDirectory(directory))
-    if (AttributesAllowed(entry.attribute, allowed) && (entry.attribute & required) == required &&
-        matches(entry))
-      results.push_back(entry);
-  return results;
+  if (allowed == kAttributeVolume) return plan;
+  const auto add = [&](const FoundEntry& entry) {
+    if (plan.Accepts(entry)) plan.ready.push_back(entry);
+  };
+  if (directory.system_drive) {  // only its root is a directory
+    for (const SystemFile& file : SystemFiles()) {
+      FoundEntry entry;
+      entry.attribute = kAttributeArchive;
+      entry.time = kSystemFileTime;
+      entry.date = kSystemFileDate;
+      entry.size = file.content.size();
+      entry.short_name = entry.long_name = file.name;
+      add(entry);
+    }
+    return plan;
+  }
+  if (!directory.IsRoot()) {
+    const HostFileInfo self = StatHostPath(directory.host_path);
+    for (const char* dots : {".", ".."}) {
+      FoundEntry entry;
+      entry.attribute = kAttributeDirectory;
+      entry.time = self.dos_time;
+      entry.date = self.dos_date;
+      entry.short_name = entry.long_name = ShortText::FromBytes(dots);
+      add(entry);
+    }
+  }
+  plan.listing = ReadHostDirectory(directory.host_path);
+  if (plan.listing == nullptr) return plan;
+  plan.host_directory = directory.host_path;
+  plan.jail = FindDrive(directory.drive)->jail;
+  if (!HasWildcards(pattern)) {
+    // Without wildcards only the entries of that name can match: find them now.
+    for (const std::size_t index : plan.listing->FindAll(pattern)) {
+      FoundEntry found;
+      if (plan.Take(index, found)) plan.ready.push_back(found);
+    }
+    plan.listing.reset();
+  }
+  return plan;
 }
 
 // Resolves a searched path; kDosOk with a last component to match, or the error to give.
@@ -170,7 +231,7 @@ bool SearchDotEntry(const ShortText& path, NameForm form, std::uint8_t allowed,
 // slot was reused finds nothing more.
 struct ShortSearch {
   std::uint32_t serial = 0;
-  std::vector<FoundEntry> results;
+  SearchPlan plan;
 };
 constexpr std::size_t kShortSearchSlots = 64;
 std::array<ShortSearch, kShortSearchSlots> g_short_searches;
@@ -179,7 +240,7 @@ std::uint32_t g_next_serial = 1;
 struct LongSearch {
   bool open = false;
   std::size_t next = 0;
-  std::vector<FoundEntry> results;
+  SearchPlan plan;
 };
 constexpr std::size_t kLongSearchSlots = 16;
 std::array<LongSearch, kLongSearchSlots> g_long_searches;
@@ -196,9 +257,9 @@ std::uint32_t GetWord(const std::array<std::uint8_t, 21>& state, std::size_t at,
   return value;
 }
 
-// State bytes: 0 drive number, 1 attribute mask, 2-3 slot, 4-5 next entry, 6-9 serial.
+// State bytes: 0 drive number, 1 attribute mask, 2-3 slot, 4-7 next position, 8-11 serial.
 void FillShort(DosSearchRecord& record, const FoundEntry& entry, std::size_t next) {
-  PutWord(record.state, 4, static_cast<std::uint32_t>(next), 2);
+  PutWord(record.state, 4, static_cast<std::uint32_t>(next), 4);
   record.attribute = entry.attribute;
   record.time = entry.time;
   record.date = entry.date;
@@ -218,56 +279,61 @@ void FillLong(DosLongFindRecord& record, const FoundEntry& entry) {
 
 DosError DosFindFirst(const ShortText& path, std::uint8_t attributes, DosSearchRecord& record) {
   ResolvedPath resolved;
-  std::vector<FoundEntry> results;
+  SearchPlan plan;
   DosError error = kDosOk;
-  if (SearchDotEntry(path, NameForm::kShort, attributes, 0, kDosNoMoreFiles, resolved, results,
+  if (SearchDotEntry(path, NameForm::kShort, attributes, 0, kDosNoMoreFiles, resolved, plan.ready,
                      error)) {
     if (error != kDosOk) return error;
   } else {
     if ((error = ResolveSearch(path, NameForm::kShort, resolved, kDosNoMoreFiles))) return error;
-    results = Search(resolved, resolved.short_names.back(), attributes, 0, false);
+    plan = PlanSearch(resolved, resolved.short_names.back(), attributes, 0, false);
   }
-  if (results.empty()) return kDosNoMoreFiles;
+  std::size_t next = 0;
+  FoundEntry first;
+  if (!NextMatch(plan, next, first)) return kDosNoMoreFiles;
   const std::uint32_t serial = g_next_serial++;
   const std::size_t slot = serial % kShortSearchSlots;
-  g_short_searches[slot] = ShortSearch{serial, std::move(results)};
+  g_short_searches[slot] = ShortSearch{serial, std::move(plan)};
   record = DosSearchRecord();
   record.state[0] = static_cast<std::uint8_t>(resolved.drive - 'A' + 1);
   record.state[1] = attributes;
   PutWord(record.state, 2, static_cast<std::uint32_t>(slot), 2);
-  PutWord(record.state, 6, serial, 4);
-  FillShort(record, g_short_searches[slot].results[0], 1);
+  PutWord(record.state, 8, serial, 4);
+  FillShort(record, first, next);
   return kDosOk;
 }
 
 DosError DosFindNext(DosSearchRecord& record) {
   const std::size_t slot = GetWord(record.state, 2, 2);
-  const std::size_t next = GetWord(record.state, 4, 2);
-  const std::uint32_t serial = GetWord(record.state, 6, 4);
+  std::size_t next = GetWord(record.state, 4, 4);
+  const std::uint32_t serial = GetWord(record.state, 8, 4);
   if (slot >= kShortSearchSlots || serial == 0) return kDosNoMoreFiles;
-  const ShortSearch& search = g_short_searches[slot];
-  if (search.serial != serial || next >= search.results.size()) return kDosNoMoreFiles;
-  FillShort(record, search.results[next], next + 1);
+  ShortSearch& search = g_short_searches[slot];
+  FoundEntry found;
+  if (search.serial != serial || !NextMatch(search.plan, next, found)) return kDosNoMoreFiles;
+  FillShort(record, found, next);
   return kDosOk;
 }
 
 DosError DosLongFindFirst(const ShortText& path, std::uint8_t allowed, std::uint8_t required,
                           DosLongFindRecord& record, std::uint16_t& handle) {
   ResolvedPath resolved;
-  std::vector<FoundEntry> results;
+  SearchPlan plan;
   DosError error = kDosOk;
-  if (SearchDotEntry(path, NameForm::kLong, allowed, required, kDosFileNotFound, resolved, results,
-                     error)) {
+  if (SearchDotEntry(path, NameForm::kLong, allowed, required, kDosFileNotFound, resolved,
+                     plan.ready, error)) {
     if (error != kDosOk) return error;
   } else {
     if ((error = ResolveSearch(path, NameForm::kLong, resolved, kDosFileNotFound))) return error;
-    results = Search(resolved, resolved.long_names.back(), allowed, required, true);
+    plan = PlanSearch(resolved, resolved.long_names.back(), allowed, required, true);
   }
-  if (results.empty()) return kDosFileNotFound;
+  std::size_t next = 0;
+  FoundEntry first;
+  if (!NextMatch(plan, next, first)) return kDosFileNotFound;
   for (std::size_t slot = 0; slot < kLongSearchSlots; ++slot) {
     if (g_long_searches[slot].open) continue;
-    g_long_searches[slot] = LongSearch{true, 1, std::move(results)};
-    FillLong(record, g_long_searches[slot].results[0]);
+    g_long_searches[slot] = LongSearch{true, next, std::move(plan)};
+    FillLong(record, first);
     handle = static_cast<std::uint16_t>(slot + 1);
     return kDosOk;
   }
@@ -278,8 +344,9 @@ DosError DosLongFindNext(std::uint16_t handle, DosLongFindRecord& record) {
   if (handle == 0 || handle > kLongSearchSlots || !g_long_searches[handle - 1u].open)
     return kDosInvalidHandle;
   LongSearch& search = g_long_searches[handle - 1u];
-  if (search.next >= search.results.size()) return kDosNoMoreFiles;
-  FillLong(record, search.results[search.next++]);
+  FoundEntry found;
+  if (!NextMatch(search.plan, search.next, found)) return kDosNoMoreFiles;
+  FillLong(record, found);
   return kDosOk;
 }
 

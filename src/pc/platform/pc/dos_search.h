@@ -4,7 +4,9 @@
 // Both list a directory as ".", ".." (not in a root), then the host's entries in byte order of
 // their host names. Hidden, system and directory entries come only when the mask allows them;
 // the volume label only when it has 08h, first, in a root (a mask of exactly 08h finds the
-// label alone). Links that lead out of a confined drive are not listed.
+// label alone). Links that lead out of a confined drive are not listed. A search goes over the
+// directory's names as they were at its first call; each entry's attributes, size and time are
+// read when the search comes to it, and an entry removed meanwhile is passed over.
 #pragma once
 
 #include <array>
