@@ -15,6 +15,7 @@ const char* const kVersion = "talmor " TALMOR_VERSION "\n";
 
 const std::vector<OptionInfo>& Options() {
   static const std::vector<OptionInfo> options = {
+      {"--manual", "FILE", "page the manual FILE in the viewer instead of running TALMOR"},
       {"--headless", "", "run without a terminal, driven by a script"},
       {"--script", "FILE", "the script to run (with --headless)"},
       {"--keys", "\"ITEMS\"", "the script given inline, such as \"Down Enter\" (with --headless)"},
@@ -125,6 +126,32 @@ bool ParseDrive(const std::string& s, pc::MachineConfig& machine, std::string& e
   return true;
 }
 
+// The manual of --manual: an existing file, whose directory the PC's drives must show.
+bool SetManual(const std::string& path, CommandLine& cl, std::string& error) {
+  if (path.empty()) {
+    error = "--manual needs the name of a file";
+    return false;
+  }
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    error = "--manual: " + QuotedPath(path) + " is not found";
+    return false;
+  }
+  if (ec) {
+    error = "--manual: " + QuotedPath(path) + " cannot be read: " + ec.message();
+    return false;
+  }
+  if (status.type() == std::filesystem::file_type::directory) {
+    error = "--manual: " + QuotedPath(path) + " is a directory";
+    return false;
+  }
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
+  cl.manual = absolute.string();
+  cl.machine.document_host_directory = absolute.parent_path().string();
+  return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
@@ -173,6 +200,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     } else if (option == "--version") {
       if (!flag()) return std::nullopt;
       cl.version = true;
+    } else if (option == "--manual") {
+      const std::optional<std::string> v = value();
+      if (!v) return std::nullopt;
+      if (!SetManual(*v, cl, error)) return std::nullopt;
     } else if (option == "--screenshot" || option == "--font" || option == "--record") {
       const std::optional<std::string> v = value();
       if (!v) return std::nullopt;

@@ -14,12 +14,14 @@ namespace talmor {
 struct CommandLine {
   bool help = false;
   bool version = false;
+  std::optional<std::string> manual;  // --manual FILE: its absolute host path
   bool headless = false;
   std::optional<std::string> script_file;  // --script FILE
   std::optional<std::string> keys;         // --keys "..."
   headless::DumpMode dump = headless::DumpMode::kText;
   bool bells = false;                     // --bells: the count of beeps printed after the dumps
-  pc::MachineConfig machine;              // --no-mouse, --mono, --ems-pages, --drive, --clock
+  pc::MachineConfig machine;              // --no-mouse, --mono, --ems-pages, --drive, --clock,
+                                          // --manual's directory
   std::optional<std::string> screenshot;  // --screenshot FILE (with --headless)
   headless::PictureOptions picture;       // --font, --phosphor
   std::optional<std::string> record;      // --record FILE.cast

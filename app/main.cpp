@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "manual_reader.h"
 #include "platform/frontends/headless/harness.h"
 #include "platform/frontends/headless/quoted_input.h"
 #include "program.h"
@@ -72,6 +74,12 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   return true;
 }
 
+// TALMOR, or the viewer on the file of --manual.
+std::function<int()> ProgramOf(const CommandLine& cl) {
+  if (!cl.manual) return RunTalmor;
+  return [path = *cl.manual] { return RunManualReader(path); };
+}
+
 // Runs the program on the script, printing the dumps on the standard output.
 int RunHeadless(const CommandLine& cl) {
   headless::RunOptions options;
@@ -117,7 +125,7 @@ int RunHeadless(const CommandLine& cl) {
   }
 #endif
 
-  const headless::RunResult result = headless::RunProgram(options, RunTalmor);
+  const headless::RunResult result = headless::RunProgram(options, ProgramOf(cl));
   // Pictures and the recording that could not be written: the run's output is incomplete.
   bool files_written = result.picture_errors.empty();
   for (const std::string& error : result.picture_errors) {
@@ -159,7 +167,7 @@ int RunHeadless(const CommandLine& cl) {
 // Runs the program in this terminal.
 int RunInTerminal(const CommandLine& cl) {
 #if TALMOR_HAS_TERMINAL
-  return terminal::RunInTerminal(cl.machine, RunTalmor, cl.record.value_or(""));
+  return terminal::RunInTerminal(cl.machine, ProgramOf(cl), cl.record.value_or(""));
 #else
   (void)cl;
   std::fputs("talmor: built without the terminal front end; run with --headless\n", stderr);

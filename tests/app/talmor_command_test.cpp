@@ -161,6 +161,9 @@ TEST_F(TalmorCommand, BadOptionsAreExplained) {
       {"--headless --script " + dir_.string(), "' is a directory"},
       {"--headless --script " + Write("long.txt", std::string(70000, 'x')),
        "line 1: the line is longer than 65536 bytes (70000 bytes)"},
+      {"--headless --manual " + (dir_ / "missing.txt").string(), "missing.txt' is not found"},
+      {"--headless --manual " + dir_.string(), "' is a directory"},
+      {"--headless --manual ''", "--manual needs the name of a file"},
   };
   for (const auto& c : cases) {
     const Outcome o = Talmor(c.arguments);
@@ -199,6 +202,40 @@ TEST_F(TalmorCommand, EveryOptionIsGivenOnce) {
   // Different letters are different drives.
   const std::string other = "--drive D=" + dir_.string();
   EXPECT_EQ(Talmor("--headless --keys '' " + drive + " " + other).exit_code, 0);
+}
+
+// --manual pages the file from its start until Esc or Q, wherever the file lies: on the drive
+// that holds it, or on a write-protected drive of its own when the drives leave it out.
+TEST_F(TalmorCommand, TheManualOptionPagesAnyFile) {
+  fs::create_directories(dir_ / "inside" / "a long directory name");
+  const std::string manual =
+      Write("inside/a long directory name/Other Manual.txt", "First line\r\nSecond line\r\n");
+  fs::create_directories(dir_ / "elsewhere");
+  const std::string drive_in = " --drive C='" + (dir_ / "inside").string() + "'";
+  const std::string drive_out = " --drive C='" + (dir_ / "elsewhere").string() + "'";
+  const struct {
+    std::string drives;
+    const char* key;
+    const char* title;  // the DOS path on line 1 (a blank: any drive letter but C)
+  } cases[] = {
+      {drive_in, "Esc", "C:\\ALONGD~1\\OTHERM~1.TXT"},
+      {drive_out, "\"Q\"", " :\\OTHERM~1.TXT"},  // a letter of its own
+  };
+  for (const auto& c : cases) {
+    const Outcome o =
+        Talmor("--headless --manual '" + manual + "'" + c.drives + " --keys 'dump " + c.key + "'");
+    EXPECT_EQ(o.exit_code, 0) << c.drives << o.err;
+    // The dump asked for and the one at the end of the run.
+    ASSERT_EQ(o.lines.size(), 50u) << c.drives << o.err;
+    std::string title = o.lines[0];
+    if (c.title[0] == ' ' && title.find("C:\\") == std::string::npos) {
+      const std::size_t colon = title.find(':');
+      if (colon != std::string::npos && colon > 0) title[colon - 1] = ' ';
+    }
+    EXPECT_NE(title.find(c.title), std::string::npos) << o.lines[0];
+    EXPECT_EQ(o.lines[2].substr(0, 10), "First line");
+    EXPECT_EQ(o.lines[3].substr(0, 11), "Second line");
+  }
 }
 
 TEST_F(TalmorCommand, BadInputIsShownEscapedAndCut) {

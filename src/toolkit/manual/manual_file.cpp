@@ -18,6 +18,7 @@ ShortText BetweenMarks(const ShortText& line, std::uint8_t mark) {
 }  // namespace
 
 ShortText ManualPath() {
+  if (!ManualFileOverride.Empty()) return ManualFileOverride.Sub(1, 127);
   return (ProgramDirectory + ManualBaseName + ".TXT"_t).Sub(1, 127);
 }
 

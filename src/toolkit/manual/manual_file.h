@@ -13,6 +13,11 @@ namespace talmor {
 inline ShortText ManualBaseName = "VL"_t;
 TALMOR_RESET_EACH_RUN(ManualBaseName);
 
+// The manual file the viewer and the topics read instead of ManualPath(), as a DOS path; empty:
+// the program's own manual. Set once before any help (a reader of other manuals).
+inline ShortText ManualFileOverride;
+TALMOR_RESET_EACH_RUN(ManualFileOverride);
+
 inline constexpr int ManualBlockSize = 90;  // bytes per read of the line reader
 inline constexpr int ManualPageOffset = 3;  // the page after the third page break is page 1
 inline constexpr ShortText PageHeaderText = "   VORNAX-LINE          "_t;
@@ -22,7 +27,8 @@ inline constexpr std::uint8_t kTopicEndMark = 173;  // ¡ ends a topic
 inline constexpr std::uint8_t kExampleMark = 254;   // ■ an example line
 inline constexpr std::uint8_t kFormFeed = 12;
 
-// The program's directory, the base name and ".TXT", cut to 127 characters.
+// ManualFileOverride when set; else the program's directory, the base name and ".TXT", cut to
+// 127 characters.
 ShortText ManualPath();
 
 // The first character after the leading spaces; 0 for a blank line.

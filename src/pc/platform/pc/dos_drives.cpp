@@ -129,22 +129,23 @@ void AddScratchDrive() {
   }
 }
 
-// The program's directory as a drive of its own when no drive holds it (see dos_drives.h).
-void AddProgramDrive(const MachineConfig& config) {
-  const std::string directory = RealPath(ProgramHostDirectory(config));
+// A host directory as a write-protected drive of its own on the highest free letter when no
+// drive holds it (see dos_drives.h); the letter, or 0.
+char AddOwnDrive(const std::string& host_directory) {
+  const std::string directory = RealPath(host_directory);
   ShortText dos_path;
-  if (directory.empty() || HostPathToDos(directory, dos_path)) return;
+  if (directory.empty() || HostPathToDos(directory, dos_path)) return 0;
   for (char letter = 'Z'; letter > 'A'; --letter) {
     if (FindDrive(letter) != nullptr) continue;
-    DosDrive program;
-    program.letter = letter;
-    program.root = directory;
-    program.jail = directory;
-    program.write_protected = true;
-    g_program_drive = letter;
-    AddDrive(std::move(program));
-    return;
+    DosDrive drive;
+    drive.letter = letter;
+    drive.root = directory;
+    drive.jail = directory;
+    drive.write_protected = true;
+    AddDrive(std::move(drive));
+    return letter;
   }
+  return 0;
 }
 
 }  // namespace
@@ -360,8 +361,8 @@ void ResetDrives(const MachineConfig& config) {
 
   g_scratch_drive = 0;
   if (config.drives.empty() && config.scratch_drive) AddScratchDrive();
-  g_program_drive = 0;
-  AddProgramDrive(config);
+  g_program_drive = AddOwnDrive(ProgramHostDirectory(config));
+  if (!config.document_host_directory.empty()) AddOwnDrive(config.document_host_directory);
 
   g_current_drive = 'C';
   const char wanted = static_cast<char>(DosUpper(static_cast<std::uint8_t>(config.current_drive)));

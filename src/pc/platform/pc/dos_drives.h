@@ -11,7 +11,8 @@
 // The program drive: when no drive holds the directory of the running program (a configured
 // drive leaves it out, or its DOS path would be too long), that directory becomes a drive of its
 // own on the highest letter left free, confined and write-protected, so that the program still
-// has a DOS path and finds the files that go with it, and nothing there can be changed.
+// has a DOS path and finds the files that go with it, and nothing there can be changed. The
+// configuration's document directory gets a drive of its own the same way, on the next letter.
 //
 // Permissions, as DOS shows a host file:
 // - Read-only (attribute 01h): the host file has no write permission bit at all (mode & 0222 is

@@ -103,6 +103,10 @@ struct MachineConfig {
 
   // The host path of the running program (its DOS form is the program's own path).
   std::string program_host_path;
+
+  // A host directory the program must reach (the file `talmor --manual` reads): when no drive
+  // holds it, it becomes a write-protected drive of its own, as the program's directory does.
+  std::string document_host_directory;
 };
 
 }  // namespace talmor::pc
