@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/pc/dos_devices.h"
 #include "platform/pc/dos_directory.h"
@@ -22,6 +24,16 @@ namespace {
 
 constexpr std::uint16_t kFirstFileHandle = 5;
 
+// The read-ahead of a host file: bytes from `start` as the last host read found them. Reads the
+// buffer holds cost no host call; a write through any handle drops every buffer.
+constexpr std::uint32_t kReadAheadBytes = 16 * 1024;
+
+struct ReadAhead {
+  std::vector<std::uint8_t> bytes;  // empty: nothing buffered
+  std::uint32_t start = 0;
+  std::uint32_t last_start = 0;  // where the last fill began, kept when dropped
+};
+
 struct Handle {
   bool open = false;
   int fd = -1;  // -1 for a device or a file of the system drive
@@ -33,9 +45,53 @@ struct Handle {
   const SystemFile* system_file = nullptr;
   bool disk_full = false;  // on a drive configured full: writes put nothing
   DosDevice device = DosDevice::kNone;
+  ReadAhead read_ahead;
 };
 
 std::array<Handle, kDosHandleCount> g_handles;
+std::uint64_t g_host_reads = 0;
+
+// pread until `count` bytes or the end of the file; false on a host error.
+bool HostRead(int fd, std::uint8_t* to, std::uint32_t count, std::uint32_t at,
+              std::uint32_t& got_total) {
+  got_total = 0;
+  while (got_total < count) {
+    ++g_host_reads;
+    const ssize_t got = pread(fd, to + got_total, count - got_total, at + got_total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    got_total += static_cast<std::uint32_t>(got);
+  }
+  return true;
+}
+
+// Refills the read-ahead so that it holds `at` (when the file has a byte there) and, when the
+// reads move backwards, the bytes before it too. False on a host error.
+bool FillReadAhead(Handle& handle, std::uint32_t at, std::uint32_t wanted) {
+  ReadAhead& ahead = handle.read_ahead;
+  std::uint32_t start = at;
+  // A read that ends where the last fill began walks backwards: buffer what comes before it.
+  const std::uint64_t end = std::uint64_t{at} + wanted;
+  if (at < ahead.last_start && end >= ahead.last_start)
+    start = end > kReadAheadBytes ? static_cast<std::uint32_t>(end - kReadAheadBytes) : 0;
+  ahead.bytes.resize(kReadAheadBytes);
+  // One host read: a short one is taken as it is (the next read past it asks again).
+  ssize_t got = 0;
+  do {
+    ++g_host_reads;
+    got = pread(handle.fd, ahead.bytes.data(), kReadAheadBytes, start);
+  } while (got < 0 && errno == EINTR);
+  ahead.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  ahead.start = start;
+  ahead.last_start = start;
+  return got >= 0;
+}
+
+// Drops what every handle buffered: the file a write changed may be open on other handles.
+void DropReadAheads() {
+  for (Handle& handle : g_handles) handle.read_ahead.bytes.clear();
+}
 
 DosError HostError(int error) {
   switch (error) {
@@ -78,7 +134,7 @@ DosError Install(int fd, std::uint8_t access, bool writable, const SystemFile* s
     return kDosTooManyOpenFiles;
   }
   g_handles[static_cast<std::size_t>(slot)] =
-      Handle{true, fd, access, 0, writable, system_file, disk_full, device};
+      Handle{true, fd, access, 0, writable, system_file, disk_full, device, ReadAhead()};
   handle = static_cast<std::uint16_t>(slot);
   return kDosOk;
 }
@@ -151,6 +207,7 @@ DosError DosCreateFile(const ShortText& path, std::uint16_t /*attributes*/, std:
   const int fd = open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return HostError(errno);
   if (!resolved.exists) HostEntryChanged(resolved.host_path);
+  DropReadAheads();  // the file emptied may be open on other handles
   return Install(fd, kOpenReadWrite, true, nullptr, OnFullDrive(resolved), handle);
 }
 
@@ -181,17 +238,29 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
   }
   if (open_handle->device == DosDevice::kNotReady) return kDosNotReady;
   if (open_handle->fd < 0 || count == 0) return kDosOk;  // NUL and the standard devices
-  std::uint16_t total = 0;
-  while (total < count) {
-    const ssize_t got = pread(open_handle->fd, static_cast<std::uint8_t*>(buffer) + total,
-                              count - total, open_handle->position + total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return kDosAccessDenied;
-    if (got == 0) break;
-    total = static_cast<std::uint16_t>(total + got);
+  std::uint8_t* const to = static_cast<std::uint8_t*>(buffer);
+  ReadAhead& ahead = open_handle->read_ahead;
+  std::uint32_t total = 0;
+  // A read as large as the buffer goes straight to the host.
+  if (count >= kReadAheadBytes) {
+    if (!HostRead(open_handle->fd, to, count, open_handle->position, total))
+      return kDosAccessDenied;
+  }
+  while (total < count && count < kReadAheadBytes) {
+    const std::uint32_t at = open_handle->position + total;
+    const std::uint32_t buffered_end = ahead.start + static_cast<std::uint32_t>(ahead.bytes.size());
+    if (ahead.bytes.empty() || at < ahead.start || at >= buffered_end) {
+      // Past the buffered end of the file the host is asked again: the file may have grown.
+      if (!FillReadAhead(*open_handle, at, count - total)) return kDosAccessDenied;
+      if (at < ahead.start || at >= ahead.start + ahead.bytes.size()) break;  // the end
+      continue;
+    }
+    const std::uint32_t n = std::min<std::uint32_t>(count - total, buffered_end - at);
+    std::memcpy(to + total, ahead.bytes.data() + (at - ahead.start), n);
+    total += n;
   }
   open_handle->position += total;
-  done = total;
+  done = static_cast<std::uint16_t>(total);
   return kDosOk;
 }
 
@@ -210,6 +279,7 @@ DosError DosWriteFile(std::uint16_t handle, const void* data, std::uint16_t coun
     done = count;
     return kDosOk;
   }
+  DropReadAheads();
   if (count == 0) {
     if (ftruncate(open_handle->fd, open_handle->position) != 0) return kDosAccessDenied;
     return kDosOk;
@@ -245,6 +315,10 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
   if (target < 0 || target > 0xFFFFFFFFLL) return kDosSeekError;
   open_handle->position = static_cast<std::uint32_t>(target);
   position = open_handle->position;
+  // A seek outside the buffer drops it: the bytes there are read afresh.
+  ReadAhead& ahead = open_handle->read_ahead;
+  if (target < ahead.start || target > ahead.start + static_cast<std::int64_t>(ahead.bytes.size()))
+    ahead.bytes.clear();
   return kDosOk;
 }
 
@@ -270,7 +344,13 @@ void ResetFileHandles() {
     if (handle.open && handle.fd >= 0) close(handle.fd);
   g_handles = {};
   for (std::uint16_t device = 0; device < kFirstFileHandle; ++device)
-    g_handles[device] = Handle{true, -1, kOpenReadWrite, 0, true, nullptr};
+    g_handles[device] =
+        Handle{true, -1, kOpenReadWrite, 0, true, nullptr, false, DosDevice::kNone, ReadAhead()};
+  g_host_reads = 0;
+}
+
+std::uint64_t DosHostReadCount() {
+  return g_host_reads;
 }
 
 }  // namespace talmor::pc

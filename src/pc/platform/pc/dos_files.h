@@ -31,7 +31,11 @@ DosError DosOpenFile(const ShortText& path, std::uint8_t mode, std::uint16_t& ha
 // name on the system drive; 4 no handle free. A device name opens the device.
 DosError DosCreateFile(const ShortText& path, std::uint16_t attributes, std::uint16_t& handle);
 DosError DosCloseFile(std::uint16_t handle);
-// Reads up to count bytes at the file position; done = 0 at the end of the file.
+// Reads up to count bytes at the file position; done = 0 at the end of the file. A host file is
+// read ahead 16 KB at a time (backwards too, when the reads walk back), so that small reads cost
+// no host call: a write or truncation through any handle, and a seek outside the buffer, drop it;
+// a read at the buffered end of the file asks the host again. What another process changes
+// within the buffered bytes shows once the buffer is left.
 DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done);
 // Writes at the file position (a gap past the end is filled with zero bytes); writing 0 bytes
 // truncates (or extends) the file at the position. A full disk gives done < count, no error.
@@ -51,6 +55,9 @@ bool DosHandleWritable(std::uint16_t handle);
 
 // The handles files and devices hold (the five standard handles not counted).
 int DosOpenFileCount();
+
+// The host read calls the file handles made since the boot (for tests and benchmarks).
+std::uint64_t DosHostReadCount();
 
 // Kernel: closes every file (the previous run's handles are gone).
 void ResetFileHandles();
