@@ -62,3 +62,4 @@ clean:
 bench: all
 	python3 bench/terminal_bench.py $(BUILD) $(BASELINE)
 	bash bench/big_directory_bench.sh $(BUILD)/talmor $(if $(BASELINE),$(BASELINE)/talmor)
+	python3 bench/manual_bench.py $(BUILD)

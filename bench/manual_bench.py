@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Benchmarks of the manual viewer (`talmor --manual`), side by side with `less` in one run.
+
+  bench/manual_bench.py BUILD_DIR
+
+RUNS (default 3), SCREENS (default 1000) and SIZES_MB (default "1 100") set the run's size.
+The manuals are generated into a temporary directory: the three front-matter pages, then pages
+of about 60 lines (a page header, a topic start and end, example lines, text of 15 to 55
+characters), CR LF line ends, CP437 bytes; the last line holds a text found nowhere else.
+
+  paging    each program on a pseudo-terminal of 80 x 25 (TERM=xterm-256color): SCREENS times
+            PgDn, then SCREENS times PgUp, one key at a time, each written when the answer to
+            the one before is complete (the terminal quiet for QUIET seconds); the time of a
+            screen is from the key written to the last byte of its answer. Median per screen
+            over all screens of a run, then the median over the runs; talmor and less run one
+            after the other in each round.
+  memory    peak resident memory (VmHWM) of each program after its paging, median over the runs
+  search    FindTextLine of the last line's text (bench_manual_scan: wall time of the call on
+            the headless PC) against `grep -b -m1 -F` on the same file, medians over RUNS
+  reads     the host reads the PC's kernel made per screen paged (bench_manual_scan's counter,
+            headless, SCREENS forwards and back)
+"""
+import fcntl
+import os
+import pty
+import select
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+RUNS = int(os.environ.get("RUNS", "3"))
+SCREENS = int(os.environ.get("SCREENS", "1000"))
+SIZES_MB = [int(s) for s in os.environ.get("SIZES_MB", "1 100").split()]
+QUIET = float(os.environ.get("QUIET", "0.02"))
+PGDN, PGUP = b"\x1b[6~", b"\x1b[5~"
+LAST_TEXT = "ENDMARKER-QZXV-LAST-LINE"
+
+WORDS = ("le manuel montre les pages du programme avec ses touches et sa souris "
+         "chaque ligne est lue par blocs de quatre-vingt-dix octets").split()
+
+
+def generate(path, size):
+    """Writes a manual of about `size` bytes."""
+    crlf = b"\r\n"
+    header = b"   VORNAX-LINE          Manuel de test" + b" " * 20
+    with open(path, "wb") as out:
+        for n in range(3):  # the front matter
+            out.write(b"Page de garde %d" % n + crlf + b"texte" + crlf + b"\x0c" + crlf)
+        written = out.tell()
+        page = 0
+        while written < size:
+            page += 1
+            lines = [header + b"page %d" % page, b""]
+            lines.append(b"   \xf9TOPIC%d\xf9 Sujet de la page %d" % (page, page))
+            for i in range(54):
+                k = (page * 31 + i * 7) % len(WORDS)
+                width = 15 + (page + i * 13) % 40
+                text = " ".join(WORDS[k:] + WORDS[:k]).encode()[:width]
+                lines.append((b"  \xfe " if i % 17 == 5 else b"") + text)
+            lines.append(b"   \xadFIN TOPIC%d\xad" % page)
+            lines.append(b"\x0c")
+            block = crlf.join(lines) + crlf
+            out.write(block)
+            written += len(block)
+        out.write(LAST_TEXT.encode() + crlf)
+
+
+def set_size(fd):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+
+def read_until_quiet(fd, quiet):
+    """Reads until nothing comes for `quiet` seconds; the time of the last byte."""
+    last = time.monotonic()
+    while True:
+        ready, _, _ = select.select([fd], [], [], quiet)
+        if not ready:
+            return last
+        try:
+            data = os.read(fd, 65536)
+        except OSError:
+            return last
+        if not data:
+            return last
+        last = time.monotonic()
+
+
+def peak_memory_kb(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def page_in_terminal(argv):
+    """Pages SCREENS forwards and back; the median seconds per screen and the peak memory."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm-256color"
+        os.environ["LANG"] = os.environ["LC_ALL"] = "C.UTF-8"
+        os.environ["LESSCHARSET"] = "latin1"
+        os.execvp(argv[0], argv)
+    set_size(fd)
+    read_until_quiet(fd, 0.5)  # the first screen
+    times = []
+    for key in [PGDN] * SCREENS + [PGUP] * SCREENS:
+        sent = time.monotonic()
+        os.write(fd, key)
+        times.append(read_until_quiet(fd, QUIET) - sent)
+    memory = peak_memory_kb(pid)
+    os.write(fd, b"q")
+    time.sleep(0.1)
+    os.write(fd, b"\x1b")
+    read_until_quiet(fd, 0.2)
+    try:
+        os.kill(pid, 15)
+    except ProcessLookupError:
+        pass
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return statistics.median(times), memory
+
+
+def wall(argv):
+    start = time.monotonic()
+    subprocess.run(argv, stdout=subprocess.DEVNULL, check=False)
+    return time.monotonic() - start
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    talmor = os.path.abspath(os.path.join(build, "talmor"))
+    scan = os.path.abspath(os.path.join(build, "bench_manual_scan"))
+    print("manual viewer: %d runs, %d screens forwards then back, quiet %.3f s" %
+          (RUNS, SCREENS, QUIET))
+    with tempfile.TemporaryDirectory() as tmp:
+        for mb in SIZES_MB:
+            path = os.path.join(tmp, "M%d.TXT" % mb)
+            generate(path, mb * 1024 * 1024)
+            size = os.path.getsize(path)
+            subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)  # page cache
+            t_screen, t_mem, l_screen, l_mem, finds, greps = [], [], [], [], [], []
+            reads = None
+            for _ in range(RUNS):
+                s, m = page_in_terminal([talmor, "--manual", path])
+                t_screen.append(s)
+                t_mem.append(m)
+                s, m = page_in_terminal(["less", path])
+                l_screen.append(s)
+                l_mem.append(m)
+                out = subprocess.run([scan, path, LAST_TEXT, str(SCREENS)], capture_output=True,
+                                     text=True, check=True).stdout
+                figures = dict(line.split() for line in out.splitlines())
+                finds.append(float(figures["find_seconds"]))
+                reads = int(figures["page_host_reads"]) / int(figures["page_screens"])
+                greps.append(wall(["grep", "-b", "-m1", "-F", LAST_TEXT, path]))
+            ts, ls = statistics.median(t_screen), statistics.median(l_screen)
+            tm, lm = statistics.median(t_mem), statistics.median(l_mem)
+            tf, gf = statistics.median(finds), statistics.median(greps)
+            print("%d MB (%d bytes):" % (mb, size))
+            print("  paging   talmor %.3f ms/screen  less %.3f ms/screen  ratio %.2f" %
+                  (ts * 1e3, ls * 1e3, ts / ls))
+            print("  memory   talmor %d KB  less %d KB  ratio %.2f" % (tm, lm, tm / lm))
+            print("  search   FindTextLine %.1f ms  grep %.1f ms  ratio %.2f" %
+                  (tf * 1e3, gf * 1e3, tf / gf))
+            print("  reads    %.3f host reads per screen" % reads)
+
+
+if __name__ == "__main__":
+    main()
