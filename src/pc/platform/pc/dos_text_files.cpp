@@ -1,5 +1,7 @@
 #include "platform/pc/dos_text_files.h"
 
+#include <algorithm>
+
 #include "platform/pc/dos_file_system.h"
 #include "platform/pc/dos_files.h"
 
@@ -139,10 +141,17 @@ void AppendText(TextFile& file) {
 void ReadLineText(TextFile& file, ShortText& line) {
   line = ShortText();
   if (!Ready() || !CheckMode(file, TextMode::kInput)) return;
+  // The bytes up to the CR or the end-of-file mark, a buffer's worth at a time (a scan of the
+  // whole manual goes through here); past 255 the rest of the line is skipped.
   int c = Peek(file);
   while (c >= 0 && c != kCarriageReturn && c != kEndOfFile) {
-    line.Append(static_cast<std::uint8_t>(c));  // past 255 the rest of the line is skipped
-    ++file.buffer_position;
+    const std::uint8_t* const begin = file.buffer.data() + file.buffer_position;
+    const std::uint8_t* const end = file.buffer.data() + file.buffer_end;
+    const std::uint8_t* stop = begin;
+    while (stop < end && *stop != kCarriageReturn && *stop != kEndOfFile) ++stop;
+    const int count = static_cast<int>(stop - begin);
+    line.Append(begin, std::min(count, ShortText::kMaxLength - line.Length()));
+    file.buffer_position += count;
     c = Peek(file);
   }
   if (c == kCarriageReturn) {
