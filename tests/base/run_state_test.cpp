@@ -22,7 +22,6 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/registers.h"
-#include "platform/pc/services.h"
 #include "platform/pc/video.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"

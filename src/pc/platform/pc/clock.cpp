@@ -7,8 +7,9 @@
 
 #include "platform/pc/civil_dates.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/memory.h"
-#include "platform/pc/services.h"
+#include "platform/pc/power_on.h"
 
 namespace talmor::pc {
 
@@ -19,18 +20,9 @@ constexpr std::int64_t kMsPerDay = 86'400'000;
 constexpr std::int64_t kTickNumerator = 1'193'180;
 constexpr std::int64_t kTickDenominatorMs = 65'536'000;
 
-// The clock reads g_anchor_clock_ms at machine time g_anchor_machine_ms (boot, or the last time
-// the program set the clock) and advances from there in whole timer ticks.
-std::int64_t g_anchor_clock_ms = 0;  // ms since 1970-01-01, local time
-std::int64_t g_anchor_machine_ms = 0;
-// The tick count of the BIOS at the anchor, so that it runs in step with the time of day.
-std::int64_t g_anchor_ticks_of_day = 0;
-// The program's last reading, and how many readings in a row found its tick with no other
-// service called in between.
-bool g_read_before = false;
-std::int64_t g_last_tick = 0;
-int g_same_tick_readings = 0;
-std::uint64_t g_service_calls_at_reading = 0;
+ClockState& State() {
+  return Machine().clock;
+}
 
 DosDate DosDateOfDay(std::int64_t day) {
   const CivilDate civil = CivilFromDays(day);
@@ -57,10 +49,10 @@ struct Reading {
 };
 
 Reading Read() {
-  const std::int64_t elapsed = static_cast<std::int64_t>(NowMs()) - g_anchor_machine_ms;
+  const std::int64_t elapsed = static_cast<std::int64_t>(NowMs()) - State().anchor_machine_ms;
   Reading r;
   r.tick = elapsed * kTickNumerator / kTickDenominatorMs;
-  const std::int64_t clock = g_anchor_clock_ms + r.tick * kTickDenominatorMs / kTickNumerator;
+  const std::int64_t clock = State().anchor_clock_ms + r.tick * kTickDenominatorMs / kTickNumerator;
   r.day = FloorDiv(clock, kMsPerDay);
   r.ms_of_day = clock - r.day * kMsPerDay;
   return r;
@@ -69,18 +61,19 @@ Reading Read() {
 // Machine time at which the tick after this one begins.
 std::uint64_t NextTickMachineMs(const Reading& r) {
   const std::int64_t ticks = r.tick + 1;
-  return static_cast<std::uint64_t>(
-      g_anchor_machine_ms + (ticks * kTickDenominatorMs + kTickNumerator - 1) / kTickNumerator);
+  return static_cast<std::uint64_t>(State().anchor_machine_ms +
+                                    (ticks * kTickDenominatorMs + kTickNumerator - 1) /
+                                        kTickNumerator);
 }
 
 // The BIOS tick count of a reading: ticks since the anchor on the anchor's day, and from the
 // first tick of the day afterwards, so that it goes back to 0 with the date.
 std::int64_t TicksOfDay(const Reading& r) {
   const std::int64_t day_start = r.day * kMsPerDay;
-  std::int64_t ticks = g_anchor_ticks_of_day + r.tick;
-  if (day_start > g_anchor_clock_ms) {
+  std::int64_t ticks = State().anchor_ticks_of_day + r.tick;
+  if (day_start > State().anchor_clock_ms) {
     const std::int64_t first_tick =
-        ((day_start - g_anchor_clock_ms) * kTickNumerator + kTickDenominatorMs - 1) /
+        ((day_start - State().anchor_clock_ms) * kTickNumerator + kTickDenominatorMs - 1) /
         kTickDenominatorMs;
     ticks = r.tick - first_tick;
   }
@@ -98,29 +91,31 @@ DosTime TimeOf(const Reading& r) {
 }
 
 void Anchor(std::int64_t clock_ms, std::int64_t machine_ms) {
-  g_anchor_clock_ms = clock_ms;
-  g_anchor_machine_ms = machine_ms;
+  ClockState& clock = State();
+  clock.anchor_clock_ms = clock_ms;
+  clock.anchor_machine_ms = machine_ms;
   const std::int64_t ms_of_day = clock_ms - FloorDiv(clock_ms, kMsPerDay) * kMsPerDay;
-  g_anchor_ticks_of_day = ms_of_day * kTickNumerator / kTickDenominatorMs;
-  g_read_before = false;
+  clock.anchor_ticks_of_day = ms_of_day * kTickNumerator / kTickDenominatorMs;
+  clock.read_before = false;
 }
 
 // A reading by the program. A loop that keeps finding the same tick and calls nothing else
 // plainly waits for the next one, so it is idled until then; any other loop gets its reading
 // at once.
 Reading ProgramReading() {
+  ClockState& clock = State();
   Reading r = Read();
-  const bool same_tick =
-      g_read_before && r.tick == g_last_tick && ServiceCallCount() == g_service_calls_at_reading;
-  g_same_tick_readings = same_tick ? g_same_tick_readings + 1 : 0;
-  if (g_same_tick_readings >= kSameTickReadingsBeforeIdle) {
-    g_same_tick_readings = 0;
+  const bool same_tick = clock.read_before && r.tick == clock.last_tick &&
+                         ServiceCallCount() == clock.service_calls_at_reading;
+  clock.same_tick_readings = same_tick ? clock.same_tick_readings + 1 : 0;
+  if (clock.same_tick_readings >= kSameTickReadingsBeforeIdle) {
+    clock.same_tick_readings = 0;
     IdleUntil(NextTickMachineMs(r));
     r = Read();
   }
-  g_read_before = true;
-  g_last_tick = r.tick;
-  g_service_calls_at_reading = ServiceCallCount();
+  clock.read_before = true;
+  clock.last_tick = r.tick;
+  clock.service_calls_at_reading = ServiceCallCount();
   return r;
 }
 
@@ -135,16 +130,16 @@ std::int64_t StartFromHost() {
 
 }  // namespace
 
-void ResetClock(const MachineConfig& config) {
+void PowerOnClock(const MachineConfig& config) {
+  std::int64_t start_ms = 0;
   if (config.clock_start) {
     const DateTime& s = *config.clock_start;
-    g_anchor_clock_ms = DaysFromCivil(s.year, s.month, s.day) * kMsPerDay +
-                        ((s.hour * 60LL + s.minute) * 60 + s.second) * 1000;
+    start_ms = DaysFromCivil(s.year, s.month, s.day) * kMsPerDay +
+               ((s.hour * 60LL + s.minute) * 60 + s.second) * 1000;
   } else {
-    g_anchor_clock_ms = StartFromHost();
+    start_ms = StartFromHost();
   }
-  Anchor(g_anchor_clock_ms, 0);  // machine time counts from the boot
-  g_same_tick_readings = 0;
+  Anchor(start_ms, 0);  // machine time counts from the boot
 }
 
 DosDate GetDate() {

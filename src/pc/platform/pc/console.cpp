@@ -3,59 +3,55 @@
 #include "platform/pc/console.h"
 
 #include "platform/pc/display.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/video.h"
 
 namespace talmor::pc {
 
 namespace {
 
-constexpr std::uint8_t kStartAttribute = 0x07;
-
-TextWindow g_window;
-std::uint8_t g_attribute = kStartAttribute;
+ConsoleState& State() {
+  return Machine().console;
+}
 
 // The window in 0-based screen cells.
 int Left() {
-  return g_window.left - 1;
+  return State().window.left - 1;
 }
 int Top() {
-  return g_window.top - 1;
+  return State().window.top - 1;
 }
 int Right() {
-  return g_window.right - 1;
+  return State().window.right - 1;
 }
 int Bottom() {
-  return g_window.bottom - 1;
+  return State().window.bottom - 1;
 }
 
 void LineFeed(CellPosition& at) {
   if (++at.row > Bottom()) {
     at.row = Bottom();
-    ScrollUp(Left(), Top(), Right(), Bottom(), 1, g_attribute);
+    ScrollUp(Left(), Top(), Right(), Bottom(), 1, State().attribute);
   }
 }
 
 }  // namespace
 
-void ResetConsole() {
-  g_window = TextWindow{};
-  g_attribute = kStartAttribute;
-}
-
 void OpenWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows) return;
   if (left > right || top > bottom) return;
-  g_window = TextWindow{left, top, right, bottom};
+  State().window = TextWindow{left, top, right, bottom};
   SetCursorPosition(Left(), Top());
 }
 
 TextWindow CurrentWindow() {
-  return g_window;
+  return State().window;
 }
 
 void GotoXY(int column, int line) {
   if (column < 1 || line < 1) return;
-  if (column > g_window.right - g_window.left + 1 || line > g_window.bottom - g_window.top + 1) {
+  const TextWindow& window = State().window;
+  if (column > window.right - window.left + 1 || line > window.bottom - window.top + 1) {
     return;
   }
   SetCursorPosition(Left() + column - 1, Top() + line - 1);
@@ -70,20 +66,24 @@ int WhereY() {
 }
 
 std::uint8_t TextAttr() {
-  return g_attribute;
+  return State().attribute;
 }
 
 void SetTextAttr(std::uint8_t attribute) {
-  g_attribute = attribute;
+  State().attribute = attribute;
 }
 
 void SetTextColour(int colour) {
+  ConsoleState& console = State();
   const std::uint8_t blink = colour >= 16 ? 0x80 : 0x00;
-  g_attribute = static_cast<std::uint8_t>((g_attribute & 0x70) | blink | (colour & 0x0F));
+  console.attribute =
+      static_cast<std::uint8_t>((console.attribute & 0x70) | blink | (colour & 0x0F));
 }
 
 void SetTextBackground(int colour) {
-  g_attribute = static_cast<std::uint8_t>((g_attribute & 0x8F) | ((colour & 0x07) << 4));
+  ConsoleState& console = State();
+  console.attribute =
+      static_cast<std::uint8_t>((console.attribute & 0x8F) | ((colour & 0x07) << 4));
 }
 
 void ConsoleWriteChar(std::uint8_t character) {
@@ -102,7 +102,7 @@ void ConsoleWriteChar(std::uint8_t character) {
       at.column = Left();
       break;
     default:
-      WriteCell(at.column, at.row, character, g_attribute);
+      WriteCell(at.column, at.row, character, State().attribute);
       if (++at.column > Right()) {
         at.column = Left();
         LineFeed(at);
@@ -122,14 +122,14 @@ void WriteLineEnd() {
 }
 
 void ClearWindow() {
-  ScrollUp(Left(), Top(), Right(), Bottom(), 0, g_attribute);
+  ScrollUp(Left(), Top(), Right(), Bottom(), 0, State().attribute);
   SetCursorPosition(Left(), Top());
 }
 
 void ClearToLineEnd() {
   const CellPosition at = CursorPosition();
   for (int column = at.column; column <= Right(); ++column) {
-    WriteCell(column, at.row, ' ', g_attribute);
+    WriteCell(column, at.row, ' ', State().attribute);
   }
 }
 

@@ -15,15 +15,9 @@
 #include <cstdint>
 
 #include "base/short_text.h"
+#include "platform/pc/console_state.h"
 
 namespace talmor::pc {
-
-struct TextWindow {
-  int left = 1;  // 1-based screen columns and lines, inclusive
-  int top = 1;
-  int right = 80;
-  int bottom = 25;
-};
 
 // Makes the rectangle the current window and puts the cursor in its top-left cell. Ignored when
 // it does not fit the screen or is inverted (left > right or top > bottom).
@@ -53,8 +47,5 @@ void ClearWindow();
 // Fills from the cursor to the window's right edge with spaces in the current attribute; the
 // cursor stays.
 void ClearToLineEnd();
-
-// Power-on state: whole screen as window, attribute 07h. Called by the video reset.
-void ResetConsole();
 
 }  // namespace talmor::pc

@@ -12,7 +12,7 @@
 #include "platform/pc/dos_temporary_files.h"
 #include "platform/pc/dos_text_files.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/services.h"
+#include "platform/pc/power_on.h"
 
 namespace talmor::pc {
 
@@ -21,7 +21,7 @@ void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor) {
   minor = Config().true_version_minor;
 }
 
-void ResetDos(const MachineConfig& config) {
+void PowerOnDos(const MachineConfig& config) {
   ResetFileHandles();
   DeleteTemporaryFiles();  // a run that ended without EndRun leaves none either
   ResetDevices();

@@ -7,7 +7,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/mouse.h"
-#include "platform/pc/services.h"
+#include "platform/pc/power_on.h"
 
 namespace talmor::pc {
 
@@ -94,7 +94,7 @@ void KeyStatus(Registers& r, bool enhanced) {
 
 }  // namespace
 
-void ResetKeyboard(const MachineConfig&) {
+void PowerOnKeyboard() {
   PokeByte(Bda(kShiftFlags), 0);
   PokeWord(Bda(kBufferStartField), kBufferStart);
   PokeWord(Bda(kBufferEndField), kBufferEnd);

@@ -1,22 +1,26 @@
 #include "platform/pc/machine.h"
 
 #include <csignal>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/run_state.h"
 #include "platform/pc/dos_temporary_files.h"
-#include "platform/pc/services.h"
+#include "platform/pc/machine_state.h"
+#include "platform/pc/power_on.h"
 
 namespace talmor::pc {
 
+MachineState g_machine;
+
 namespace {
-MachineConfig g_config;
-FrontEnd* g_front_end = nullptr;
-std::uint64_t g_idle_count = 0;
-std::uint64_t g_timed_wait_count = 0;
-std::uint64_t g_service_call_count = 0;
-std::string g_standard_output;
+// Outside the machine's state: a signal handler sets it, which only a volatile sig_atomic_t
+// allows; and a stop asked for between two runs still stops the next one.
 volatile std::sig_atomic_t g_stop_signal = 0;
+
+BootState& State() {
+  return g_machine.boot;
+}
 
 void StopIfRequested() {
   if (const int signal_number = g_stop_signal) throw MachineStop{128 + signal_number};
@@ -27,33 +31,31 @@ void Boot(const MachineConfig& config, FrontEnd& front_end) {
   // A fresh machine runs a fresh program: the globals of the program's code, too, start as they
   // did when the process started.
   ResetRunState();
-  g_config = config;
-  g_front_end = &front_end;
-  g_idle_count = 0;
-  g_timed_wait_count = 0;
-  g_service_call_count = 0;
-  g_standard_output.clear();
+  // A fresh machine: nothing of an earlier run survives in its state.
+  MachineState fresh;
+  fresh.boot.config = config;
+  fresh.boot.front_end = &front_end;
+  g_machine = std::move(fresh);
   // Order matters: memory first (the others place their data in it), the clock before DOS.
-  ResetMemory(g_config);
-  ResetVideo(g_config);
-  ResetKeyboard(g_config);
-  ResetMouse(g_config);
-  ResetEms(g_config);
-  ResetGraphics(g_config);
-  ResetClock(g_config);
-  ResetDos(g_config);
+  PowerOnMemory(config);
+  PowerOnVideo(config);
+  PowerOnKeyboard();
+  PowerOnMouse(config);
+  PowerOnEms(config);
+  PowerOnClock(config);
+  PowerOnDos(config);
 }
 
 bool IsBooted() {
-  return g_front_end != nullptr;
+  return State().front_end != nullptr;
 }
 
 const MachineConfig& Config() {
-  return g_config;
+  return State().config;
 }
 
 FrontEnd& TheFrontEnd() {
-  return *g_front_end;
+  return *State().front_end;
 }
 
 void Halt(int exit_code) {
@@ -79,12 +81,12 @@ void EndRun() {
 }
 
 void WriteStandardOutput(std::string_view cp437_bytes) {
-  g_standard_output += cp437_bytes;
+  State().standard_output += cp437_bytes;
 }
 
 std::string TakeStandardOutput() {
   std::string utf8;
-  for (const char c : g_standard_output) {
+  for (const char c : State().standard_output) {
     const auto code = static_cast<std::uint8_t>(c);
     if (code == '\r') continue;
     if (code == '\n' || code == '\t') {
@@ -93,50 +95,50 @@ std::string TakeStandardOutput() {
       cp437::AppendUtf8(utf8, cp437::kGlyphs[code]);
     }
   }
-  g_standard_output.clear();
+  State().standard_output.clear();
   return utf8;
 }
 
 std::uint64_t NowMs() {
-  return g_front_end->NowMs();
+  return State().front_end->NowMs();
 }
 
 void IdleForInput() {
-  ++g_idle_count;
+  ++State().idle_count;
   StopIfRequested();
-  g_front_end->Idle(IdleKind::kPoll, std::nullopt);
+  State().front_end->Idle(IdleKind::kPoll, std::nullopt);
   StopIfRequested();
 }
 
 void OfferInputTurn() {
-  ++g_idle_count;
+  ++State().idle_count;
   StopIfRequested();
-  g_front_end->Idle(IdleKind::kPoll, g_front_end->NowMs());
+  State().front_end->Idle(IdleKind::kPoll, State().front_end->NowMs());
   StopIfRequested();
 }
 
 void IdleUntil(std::uint64_t deadline_ms) {
-  ++g_idle_count;
-  ++g_timed_wait_count;
+  ++State().idle_count;
+  ++State().timed_wait_count;
   StopIfRequested();
-  g_front_end->Idle(IdleKind::kWait, deadline_ms);
+  State().front_end->Idle(IdleKind::kWait, deadline_ms);
   StopIfRequested();
 }
 
 std::uint64_t IdleCount() {
-  return g_idle_count;
+  return State().idle_count;
 }
 
 std::uint64_t TimedWaitCount() {
-  return g_timed_wait_count;
+  return State().timed_wait_count;
 }
 
 void NoteServiceCall() {
-  ++g_service_call_count;
+  ++State().service_call_count;
 }
 
 std::uint64_t ServiceCallCount() {
-  return g_service_call_count;
+  return State().service_call_count;
 }
 
 }  // namespace talmor::pc

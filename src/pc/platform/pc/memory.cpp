@@ -11,7 +11,8 @@
 #include <map>
 
 #include "platform/pc/clock.h"
-#include "platform/pc/services.h"
+#include "platform/pc/machine_state.h"
+#include "platform/pc/power_on.h"
 
 namespace talmor::pc {
 
@@ -24,8 +25,10 @@ constexpr std::uint32_t kHeapGranule = 8;
 constexpr FarPtr kDefaultHandler{kBiosRomSegment, 0xFF53};
 constexpr std::uint8_t kIret = 0xCF;
 
-// Aligned on host pages, so that the host pages it spans are exactly those of the PC's memory
-// that the program touches; the rest stay out of the process's memory.
+// The address space's bytes and the block tables below are hardware, kept outside the machine's
+// state value (machine_state.h): booting clears and rewires them. They are static storage aligned
+// on host pages, so that the host pages it spans are exactly those of the PC's memory that the
+// program touches; the rest stay out of the process's memory.
 alignas(4096) std::array<std::uint8_t, kAddressSpaceBytes> g_memory;
 
 // Every access goes through a table of 16 KB blocks, so that the page frame's windows can
@@ -62,9 +65,9 @@ std::size_t RunLength(std::uint32_t at, std::size_t count) {
   return std::min<std::size_t>(count, kBlockBytes - at % kBlockBytes);
 }
 
-std::uint32_t g_heap_start = 0;
-std::uint32_t g_heap_end = 0;
-std::map<std::uint32_t, std::uint32_t> g_free;  // linear start -> bytes
+HeapState& Heap() {
+  return Machine().heap;
+}
 
 // The BIOS tick count, which the clock writes when it is read (and only then).
 constexpr std::uint32_t kTickCountStart = (kBiosDataSegment << 4) + kTickCountOffset;
@@ -97,10 +100,10 @@ FarPtr ToFarPtr(std::uint32_t linear) {
 
 }  // namespace
 
-void ResetMemory(const MachineConfig& config) {
+void PowerOnMemory(const MachineConfig& config) {
   // The array starts zeroed; clearing it only on later boots leaves the pages the program never
   // touches out of the process's memory.
-  static bool first_boot = true;
+  static bool first_boot = true;  // of the process: a fact about the storage, not the machine
   if (!first_boot) g_memory.fill(0);
   first_boot = false;
   g_read_blocks = OwnBlocks<const std::uint8_t>();
@@ -112,10 +115,10 @@ void ResetMemory(const MachineConfig& config) {
 
   const std::uint32_t start = static_cast<std::uint32_t>(kHeapSegment) << 4;
   const std::uint32_t bytes = std::min(config.heap_bytes, kConventionalEnd - start);
-  g_heap_start = start;
-  g_heap_end = start + (bytes & ~(kHeapGranule - 1));
-  g_free.clear();
-  if (g_heap_end > g_heap_start) g_free[g_heap_start] = g_heap_end - g_heap_start;
+  HeapState& heap = Heap();
+  heap.start = start;
+  heap.end = start + (bytes & ~(kHeapGranule - 1));
+  if (heap.end > heap.start) heap.free[heap.start] = heap.end - heap.start;
 }
 
 void SetFrameWindow(int window, std::uint8_t* bytes) {
@@ -192,54 +195,58 @@ void SetVector(std::uint8_t number, FarPtr handler) {
 }
 
 FarPtr HeapAllocate(std::uint32_t bytes) {
-  if (bytes == 0 || bytes > g_heap_end - g_heap_start) return {};
+  HeapState& heap = Heap();
+  if (bytes == 0 || bytes > heap.end - heap.start) return {};
   const std::uint32_t size = RoundUp(bytes);
-  for (auto it = g_free.begin(); it != g_free.end(); ++it) {
+  for (auto it = heap.free.begin(); it != heap.free.end(); ++it) {
     if (it->second < size) continue;
     const std::uint32_t start = it->first;
     const std::uint32_t rest = it->second - size;
-    g_free.erase(it);
-    if (rest > 0) g_free[start + size] = rest;
+    heap.free.erase(it);
+    if (rest > 0) heap.free[start + size] = rest;
     return ToFarPtr(start);
   }
   return {};
 }
 
 bool HeapRelease(FarPtr block, std::uint32_t bytes) {
+  HeapState& heap = Heap();
   if (block.IsNull() || bytes == 0) return false;
   const std::uint32_t start = Linear(block);
-  if (start < g_heap_start || start >= g_heap_end) return false;
-  if ((start - g_heap_start) % kHeapGranule != 0 || bytes > g_heap_end - start) return false;
+  if (start < heap.start || start >= heap.end) return false;
+  if ((start - heap.start) % kHeapGranule != 0 || bytes > heap.end - start) return false;
   std::uint32_t size = RoundUp(bytes);
 
   // The block must not overlap free memory.
-  auto next = g_free.lower_bound(start);
-  if (next != g_free.end() && next->first < start + size) return false;
-  auto prev = next == g_free.begin() ? g_free.end() : std::prev(next);
-  if (prev != g_free.end() && prev->first + prev->second > start) return false;
+  auto next = heap.free.lower_bound(start);
+  if (next != heap.free.end() && next->first < start + size) return false;
+  auto prev = next == heap.free.begin() ? heap.free.end() : std::prev(next);
+  if (prev != heap.free.end() && prev->first + prev->second > start) return false;
 
   std::uint32_t merged_start = start;
-  if (next != g_free.end() && next->first == start + size) {
+  if (next != heap.free.end() && next->first == start + size) {
     size += next->second;
-    g_free.erase(next);
+    heap.free.erase(next);
   }
-  if (prev != g_free.end() && prev->first + prev->second == start) {
+  if (prev != heap.free.end() && prev->first + prev->second == start) {
     merged_start = prev->first;
     size += prev->second;
   }
-  g_free[merged_start] = size;
+  heap.free[merged_start] = size;
   return true;
 }
 
 std::uint32_t HeapTotalFree() {
+  const HeapState& heap = Heap();
   std::uint32_t total = 0;
-  for (const auto& [start, size] : g_free) total += size;
+  for (const auto& [start, size] : heap.free) total += size;
   return total;
 }
 
 std::uint32_t HeapLargestFree() {
+  const HeapState& heap = Heap();
   std::uint32_t largest = 0;
-  for (const auto& [start, size] : g_free) largest = std::max(largest, size);
+  for (const auto& [start, size] : heap.free) largest = std::max(largest, size);
   return largest;
 }
 

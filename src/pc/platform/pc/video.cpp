@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/pc/console.h"
 #include "platform/pc/display.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/memory.h"
-#include "platform/pc/services.h"
+#include "platform/pc/power_on.h"
 
 namespace talmor::pc {
 
@@ -29,9 +29,6 @@ constexpr std::uint16_t kCharHeight = 0x85;
 constexpr FarPtr kVideoBiosEntry{kBiosRomSegment, 0xF065};
 constexpr std::uint16_t kStartShape = 0x0607;
 constexpr std::uint8_t kBlankAttribute = 0x07;
-
-int g_adapter = kAdapterVga;
-std::uint64_t g_bells = 0;
 
 FarPtr Bda(std::uint16_t offset) {
   return FarPtr{kBiosDataSegment, offset};
@@ -148,10 +145,9 @@ void Scroll(int left, int top, int right, int bottom, int lines, std::uint8_t at
 
 }  // namespace
 
-void ResetVideo(const MachineConfig& config) {
-  g_adapter = config.adapter;
-  g_bells = 0;
-  const bool mono = IsMonochrome(g_adapter);
+void PowerOnVideo(const MachineConfig& config) {
+  Machine().video.adapter = config.adapter;
+  const bool mono = IsMonochrome(config.adapter);
   std::uint16_t equipment = PeekWord(Bda(kEquipment)) & ~0x30;
   PokeWord(Bda(kEquipment), equipment | (mono ? 0x30 : 0x20));
   PokeByte(Bda(kVideoMode), ScreenMode());
@@ -167,15 +163,14 @@ void ResetVideo(const MachineConfig& config) {
   ClearScreen();
   SetCursorPosition(0, 0);
   SetCursorShape(kStartShape);
-  ResetConsole();
 }
 
 int VideoAdapter() {
-  return g_adapter;
+  return Machine().video.adapter;
 }
 
 std::uint16_t TextSegment() {
-  return IsMonochrome(g_adapter) ? kMonoTextSegment : kColourTextSegment;
+  return IsMonochrome(VideoAdapter()) ? kMonoTextSegment : kColourTextSegment;
 }
 
 const std::uint8_t* DisplayedScreen() {
@@ -183,7 +178,7 @@ const std::uint8_t* DisplayedScreen() {
 }
 
 bool MonochromeDisplay() {
-  return IsMonochrome(g_adapter);
+  return IsMonochrome(VideoAdapter());
 }
 
 HardwareCursor Cursor() {
@@ -199,11 +194,11 @@ HardwareCursor Cursor() {
 }
 
 std::uint64_t BellCount() {
-  return g_bells;
+  return Machine().video.bells;
 }
 
 void SoundBell() {
-  ++g_bells;
+  ++Machine().video.bells;
   if (IsBooted()) TheFrontEnd().Bell();
 }
 
