@@ -6,6 +6,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/registers.h"
 
 namespace talmor::pc {
@@ -18,7 +19,9 @@ constexpr std::uint8_t kLineFeed = 10;
 // DOS's buffered input keeps 127 characters and the carriage return.
 constexpr std::size_t kLongestLine = 127;
 
-std::string g_typed;  // the rest of the line read last from CON
+std::string& Typed() {
+  return Machine().console_device.typed;
+}
 
 bool IsSeparator(std::uint8_t c) {
   return c == '\\' || c == '/';
@@ -94,19 +97,16 @@ ShortText WithoutDeviceColon(const ShortText& path) {
 
 std::uint16_t ReadConsoleDevice(std::uint8_t* buffer, std::uint16_t count) {
   if (count == 0) return 0;
-  if (g_typed.empty()) g_typed = TypeLine();
-  const std::size_t done = std::min<std::size_t>(count, g_typed.size());
-  g_typed.copy(reinterpret_cast<char*>(buffer), done);
-  g_typed.erase(0, done);
+  std::string& typed = Typed();
+  if (typed.empty()) typed = TypeLine();
+  const std::size_t done = std::min<std::size_t>(count, typed.size());
+  typed.copy(reinterpret_cast<char*>(buffer), done);
+  typed.erase(0, done);
   return static_cast<std::uint16_t>(done);
 }
 
 void WriteConsoleDevice(const std::uint8_t* data, std::uint16_t count) {
   for (std::uint16_t i = 0; i < count; ++i) ConsoleWriteChar(data[i]);
-}
-
-void ResetDevices() {
-  g_typed.clear();
 }
 
 }  // namespace talmor::pc

@@ -26,7 +26,4 @@ ShortText WithoutDeviceColon(const ShortText& path);
 std::uint16_t ReadConsoleDevice(std::uint8_t* buffer, std::uint16_t count);
 void WriteConsoleDevice(const std::uint8_t* data, std::uint16_t count);
 
-// Kernel: no typed line waiting.
-void ResetDevices();
-
 }  // namespace talmor::pc

@@ -8,14 +8,16 @@
 
 #include "platform/pc/dos_drives.h"
 #include "platform/pc/dos_names.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/running_program.h"
 
 namespace talmor::pc {
 
 namespace {
 
-std::vector<EnvironmentVariable> g_environment;
-ShortText g_program_path;
+std::vector<EnvironmentVariable>& Variables() {
+  return Machine().environment.variables;
+}
 
 std::string ToDos(const std::string& utf8) {
   std::string bytes;
@@ -33,12 +35,12 @@ std::string Upper(std::string text) {
 }
 
 void Set(const std::string& name, const std::string& value) {
-  const auto found = std::find_if(g_environment.begin(), g_environment.end(),
+  const auto found = std::find_if(Variables().begin(), Variables().end(),
                                   [&](const EnvironmentVariable& v) { return v.first == name; });
-  if (found != g_environment.end())
+  if (found != Variables().end())
     found->second = value;
   else
-    g_environment.emplace_back(name, value);
+    Variables().emplace_back(name, value);
 }
 
 // The host's search path with each directory in its DOS form.
@@ -73,11 +75,11 @@ ShortText ProgramPath(const MachineConfig& config) {
 }  // namespace
 
 const std::vector<EnvironmentVariable>& DosEnvironment() {
-  return g_environment;
+  return Variables();
 }
 
 bool DosGetEnvironmentVariable(const ShortText& name, ShortText& value) {
-  for (const EnvironmentVariable& variable : g_environment)
+  for (const EnvironmentVariable& variable : Variables())
     if (variable.first == name.View()) {
       value = ShortText::FromBytes(variable.second);
       return true;
@@ -87,11 +89,10 @@ bool DosGetEnvironmentVariable(const ShortText& name, ShortText& value) {
 }
 
 ShortText DosProgramPath() {
-  return g_program_path;
+  return Machine().environment.program_path;
 }
 
-void ResetEnvironment(const MachineConfig& config) {
-  g_environment.clear();
+void PowerOnEnvironment(const MachineConfig& config) {
   if (config.inherit_environment) {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
       const std::string text = *entry;
@@ -100,10 +101,10 @@ void ResetEnvironment(const MachineConfig& config) {
       const std::string name = Upper(ToDos(text.substr(0, equals)));
       const std::string value = text.substr(equals + 1);
       // The first of two names that differ only in case wins, as on a host that ignores case.
-      if (std::any_of(g_environment.begin(), g_environment.end(),
+      if (std::any_of(Variables().begin(), Variables().end(),
                       [&](const EnvironmentVariable& v) { return v.first == name; }))
         continue;
-      g_environment.emplace_back(name, name == "PATH" ? DosSearchPath(value) : ToDos(value));
+      Variables().emplace_back(name, name == "PATH" ? DosSearchPath(value) : ToDos(value));
     }
   }
   // The interpreter and the search path's last entry are on the system drive (without one, the
@@ -114,15 +115,15 @@ void ResetEnvironment(const MachineConfig& config) {
   comspec += kInterpreterName;
   Set("COMSPEC", comspec);
   if (system != 0) {
-    const auto host = std::find_if(g_environment.begin(), g_environment.end(),
+    const auto host = std::find_if(Variables().begin(), Variables().end(),
                                    [](const EnvironmentVariable& v) { return v.first == "PATH"; });
-    std::string path = host != g_environment.end() ? host->second : std::string();
+    std::string path = host != Variables().end() ? host->second : std::string();
     if (!path.empty() && path.back() != ';') path.push_back(';');
     path += std::string(1, system) + ":\\";
     Set("PATH", path);
   }
   for (const auto& [name, value] : config.environment) Set(Upper(ToDos(name)), ToDos(value));
-  g_program_path = ProgramPath(config);
+  Machine().environment.program_path = ProgramPath(config);
 }
 
 }  // namespace talmor::pc

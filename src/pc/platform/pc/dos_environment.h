@@ -33,6 +33,6 @@ ShortText DosProgramPath();
 inline constexpr char kInterpreterName[] = "COMMAND.COM";
 
 // Kernel: builds the environment (after the drives).
-void ResetEnvironment(const MachineConfig& config);
+void PowerOnEnvironment(const MachineConfig& config);
 
 }  // namespace talmor::pc

@@ -5,12 +5,15 @@
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
+#include "platform/pc/machine_state.h"
 
 namespace talmor::pc {
 
 namespace {
 
-std::uint16_t g_exit_code = 0;
+std::uint16_t& ExitCode() {
+  return Machine().exec.exit_code;
+}
 
 ShortText FileName(const ShortText& path) {
   int start = 1;
@@ -31,7 +34,7 @@ bool IsInterpreter(const ShortText& program) {
 
 DosError DosExecute(const ShortText& program, const ShortText& tail) {
   if (IsInterpreter(program)) {
-    g_exit_code = RunCommandInterpreter(tail);
+    ExitCode() = RunCommandInterpreter(tail);
     return kDosOk;
   }
   ResolvedPath resolved;
@@ -40,8 +43,8 @@ DosError DosExecute(const ShortText& program, const ShortText& tail) {
       resolved.short_names.back() == ShortText::FromBytes(kSubstProgramName)) {
     // The tail of a program starts with its blank and ends at its carriage return.
     const int end = tail.Find('\r');
-    g_exit_code = RunInterpreterCommand(ShortText::FromBytes("SUBST") +
-                                        (end == 0 ? tail : tail.Sub(1, end - 1)));
+    ExitCode() = RunInterpreterCommand(ShortText::FromBytes("SUBST") +
+                                       (end == 0 ? tail : tail.Sub(1, end - 1)));
     return kDosOk;
   }
   if (error == kDosPathNotFound || (error == kDosOk && !resolved.parent_exists))
@@ -50,13 +53,9 @@ DosError DosExecute(const ShortText& program, const ShortText& tail) {
 }
 
 std::uint16_t DosChildExitCode() {
-  const std::uint16_t code = g_exit_code;
-  g_exit_code = 0;
+  const std::uint16_t code = ExitCode();
+  ExitCode() = 0;
   return code;
-}
-
-void ResetExec() {
-  g_exit_code = 0;
 }
 
 }  // namespace talmor::pc

@@ -19,7 +19,4 @@ DosError DosExecute(const ShortText& program, const ShortText& tail);
 // gives it once: a second call gives 0.
 std::uint16_t DosChildExitCode();
 
-// Kernel: no child has run.
-void ResetExec();
-
 }  // namespace talmor::pc

@@ -16,6 +16,7 @@
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_search.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/memory.h"
 
 namespace talmor::pc {
@@ -24,8 +25,9 @@ namespace {
 
 // The disk transfer area of the searches; DOS starts it at offset 80h of the program's segment,
 // here at offset 80h of the kernel's data.
-constexpr FarPtr kDefaultDta{kDosDataSegment, 0x0080};
-FarPtr g_dta = kDefaultDta;
+FarPtr& Dta() {
+  return Machine().disk_transfer.dta;
+}
 
 FarPtr At(std::uint16_t segment, std::uint16_t offset) {
   return FarPtr{segment, offset};
@@ -185,15 +187,15 @@ void FindFirst(Registers& r) {
   if (!PathAt(r, At(r.ds, r.dx), path)) return;
   DosSearchRecord record;
   if (const DosError error = DosFindFirst(path, r.cl(), record)) return Fail(r, error);
-  WriteSearchRecord(g_dta, record);
+  WriteSearchRecord(Dta(), record);
   Succeed(r);
 }
 
 void FindNext(Registers& r) {
   DosSearchRecord record;
-  CopyFromMemory(record.state.data(), g_dta, record.state.size());
+  CopyFromMemory(record.state.data(), Dta(), record.state.size());
   if (const DosError error = DosFindNext(record)) return Fail(r, error);
-  WriteSearchRecord(g_dta, record);
+  WriteSearchRecord(Dta(), record);
   Succeed(r);
 }
 
@@ -265,11 +267,11 @@ void DosInterrupt(Registers& r) {
       r.set_al(DosGetCurrentDrive());
       return;
     case 0x1A:
-      g_dta = At(r.ds, r.dx);
+      Dta() = At(r.ds, r.dx);
       return;
     case 0x2F:
-      r.es = g_dta.segment;
-      r.bx = g_dta.offset;
+      r.es = Dta().segment;
+      r.bx = Dta().offset;
       return;
     case 0x25:
       SetVector(r.al(), At(r.ds, r.dx));
@@ -377,8 +379,4 @@ void DosInterrupt(Registers& r) {
 }
 
 // Kernel: the searches' transfer area back at its start.
-void ResetDiskTransferArea() {
-  g_dta = kDefaultDta;
-}
-
 }  // namespace talmor::pc

@@ -24,14 +24,10 @@ void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor) {
 void PowerOnDos(const MachineConfig& config) {
   ResetFileHandles();
   DeleteTemporaryFiles();  // a run that ended without EndRun leaves none either
-  ResetDevices();
   ResetSearches();
-  ResetTextFiles();
-  ResetExec();
   ForgetHostNames();
-  ResetDiskTransferArea();
   ResetDrives(config);
-  ResetEnvironment(config);
+  PowerOnEnvironment(config);
 }
 
 }  // namespace talmor::pc

@@ -47,7 +47,4 @@ void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor);
 // with the carry set.
 void DosInterrupt(Registers& registers);
 
-// Kernel: the disk transfer area of the searches back at its start (kDosDataSegment:0080h).
-void ResetDiskTransferArea();
-
 }  // namespace talmor::pc

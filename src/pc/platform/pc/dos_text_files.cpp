@@ -4,12 +4,15 @@
 
 #include "platform/pc/dos_file_system.h"
 #include "platform/pc/dos_files.h"
+#include "platform/pc/machine_state.h"
 
 namespace talmor::pc {
 
 namespace {
 
-std::uint16_t g_io_result = 0;
+std::uint16_t& PendingResult() {
+  return Machine().text_files.io_result;
+}
 
 constexpr std::uint8_t kEndOfFile = 26;
 constexpr std::uint8_t kCarriageReturn = 13;
@@ -17,11 +20,11 @@ constexpr std::uint8_t kLineFeed = 10;
 
 // Operations start here: false (do nothing) while a result is pending.
 bool Ready() {
-  return g_io_result == 0;
+  return PendingResult() == 0;
 }
 
 void Fail(std::uint16_t code) {
-  g_io_result = code;
+  PendingResult() = code;
 }
 
 // The run time gives a failed critical error (DOS 13h..1Fh: write-protected, not ready ...) as
@@ -193,13 +196,9 @@ void EraseText(TextFile& file) {
 }
 
 std::uint16_t IoResult() {
-  const std::uint16_t result = g_io_result;
-  g_io_result = 0;
+  const std::uint16_t result = PendingResult();
+  PendingResult() = 0;
   return result;
-}
-
-void ResetTextFiles() {
-  g_io_result = 0;
 }
 
 }  // namespace talmor::pc

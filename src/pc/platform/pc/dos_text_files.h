@@ -71,7 +71,4 @@ void EraseText(TextFile& file);
 // Gives the pending I/O result and clears it.
 std::uint16_t IoResult();
 
-// Kernel: no result pending.
-void ResetTextFiles();
-
 }  // namespace talmor::pc

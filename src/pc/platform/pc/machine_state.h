@@ -14,6 +14,7 @@
 #include "platform/frontend.h"
 #include "platform/pc/clock_state.h"
 #include "platform/pc/console_state.h"
+#include "platform/pc/dos_state.h"
 #include "platform/pc/ems_state.h"
 #include "platform/pc/graphics_state.h"
 #include "platform/pc/machine_config.h"
@@ -42,6 +43,11 @@ struct MachineState {
   EmsState ems;
   GraphicsState graphics;
   ClockState clock;
+  ConsoleDeviceState console_device;
+  EnvironmentState environment;
+  ExecState exec;
+  DiskTransferState disk_transfer;
+  TextFilesState text_files;
 };
 
 // The one machine, defined in machine.cpp. Reached through Machine() by the services only.
