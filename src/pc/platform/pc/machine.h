@@ -18,9 +18,9 @@ struct MachineStop {
   int exit_code = 0;
 };
 
-// Resets every service of the PC to its power-on state for this configuration and connects the
-// front end (which must outlive the run). Booting again starts a fresh machine, and puts every
-// global registered with TALMOR_RESET_EACH_RUN back to its start value.
+// Starts a fresh machine for this configuration, connected to the front end (which must outlive
+// the run): its state is a new value (machine_state.h) and its services run their power-on
+// steps. Every global registered with TALMOR_RESET_EACH_RUN goes back to its start value too.
 void Boot(const MachineConfig& config, FrontEnd& front_end);
 bool IsBooted();
 
