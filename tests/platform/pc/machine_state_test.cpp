@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,10 @@ std::string StateAtStart() {
     std::uint16_t done = 0;
     const DosError read = DosReadFile(kFirstFileHandle, &byte, 1, done);
     add("files", Num(DosOpenFileCount()) + "," + Num(read) + "," + Num(MarkedTemporaryCount()));
+    // The host files of the handles an earlier run left open are closed.
+    const auto host_files = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator());
+    add("host files", Num(host_files));
   }
   const Registers dta = Call(0x21, 0x2F00);
   add("dta", Num(dta.es) + ":" + Num(dta.bx));

@@ -13,19 +13,16 @@
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
+#include "platform/pc/machine_state.h"
 #include "platform/pc/running_program.h"
 
 namespace talmor::pc {
 
 namespace {
 
-std::vector<DosDrive> g_drives;  // in letter order
-char g_current_drive = 'C';
-std::vector<std::string> g_read_only_paths;        // resolved host paths
-std::vector<std::string> g_write_protected_paths;  // resolved host paths
-char g_system_drive = 0;
-char g_scratch_drive = 0;
-char g_program_drive = 0;
+DrivesState& State() {
+  return Machine().drives;
+}
 
 // The longest current directory DOS keeps: 64 characters after "C:\".
 constexpr int kMaxCurrentDirectory = 64;
@@ -104,8 +101,8 @@ char ChooseSystemDrive(const MachineConfig& config) {
 }
 
 void AddDrive(DosDrive drive) {
-  g_drives.push_back(std::move(drive));
-  std::sort(g_drives.begin(), g_drives.end(),
+  State().drives.push_back(std::move(drive));
+  std::sort(State().drives.begin(), State().drives.end(),
             [](const DosDrive& a, const DosDrive& b) { return a.letter < b.letter; });
 }
 
@@ -123,7 +120,7 @@ void AddScratchDrive() {
     scratch.root = root;
     scratch.jail = root;
     scratch.scratch = true;
-    g_scratch_drive = letter;
+    State().scratch_drive = letter;
     AddDrive(std::move(scratch));
     return;
   }
@@ -152,29 +149,29 @@ char AddOwnDrive(const std::string& host_directory) {
 
 DosDrive* FindDrive(char letter) {
   const char upper = static_cast<char>(DosUpper(static_cast<std::uint8_t>(letter)));
-  for (DosDrive& drive : g_drives)
+  for (DosDrive& drive : State().drives)
     if (drive.letter == upper) return &drive;
   return nullptr;
 }
 
 char CurrentDriveLetter() {
-  return g_current_drive;
+  return State().current_drive;
 }
 
 DosDrive* DriveOfNumber(std::uint8_t number) {
-  if (number == 0) return FindDrive(g_current_drive);
+  if (number == 0) return FindDrive(State().current_drive);
   if (number > kLastDrive) return nullptr;
   return FindDrive(static_cast<char>('A' + number - 1));
 }
 
 std::uint8_t DosGetCurrentDrive() {
-  return static_cast<std::uint8_t>(g_current_drive - 'A');
+  return static_cast<std::uint8_t>(State().current_drive - 'A');
 }
 
 DosError DosSelectDrive(std::uint8_t drive) {
   if (drive >= kLastDrive || FindDrive(static_cast<char>('A' + drive)) == nullptr)
     return kDosInvalidDrive;
-  g_current_drive = static_cast<char>('A' + drive);
+  State().current_drive = static_cast<char>('A' + drive);
   return kDosOk;
 }
 
@@ -235,7 +232,7 @@ DosDiskSpace DosGetDiskSpace(std::uint8_t drive) {
 
 std::vector<SubstitutedDrive> SubstitutedDrives() {
   std::vector<SubstitutedDrive> list;
-  for (const DosDrive& drive : g_drives) {
+  for (const DosDrive& drive : State().drives) {
     if (drive.subst_of == 0) continue;
     SubstitutedDrive subst;
     subst.letter = drive.letter;
@@ -253,7 +250,7 @@ bool HostPathToDos(const std::string& host_path, ShortText& dos_path) {
   const std::string real = RealPath(host_path);
   if (real.empty()) return false;
   const DosDrive* best = nullptr;
-  for (const DosDrive& drive : g_drives)
+  for (const DosDrive& drive : State().drives)
     if (drive.subst_of == 0 && !drive.system && !drive.scratch && UnderRoot(drive.root, real) &&
         (best == nullptr || drive.root.size() > best->root.size()))
       best = &drive;
@@ -275,35 +272,34 @@ bool HostPathReadOnly(const std::string& host_path) {
   struct stat st {};
   if (stat(host_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0)
     return true;
-  return Listed(g_read_only_paths, host_path);
+  return Listed(State().read_only_paths, host_path);
 }
 
 bool HostPathReadOnly(const std::string& host_path, unsigned mode) {
   if (!S_ISDIR(mode) && (mode & 0222) == 0) return true;
-  return Listed(g_read_only_paths, host_path);
+  return Listed(State().read_only_paths, host_path);
 }
 
 bool HostRefusesWriting(const std::string& host_path) {
   if (access(host_path.c_str(), W_OK) != 0) return true;
-  return Listed(g_write_protected_paths, host_path);
+  return Listed(State().write_protected_paths, host_path);
 }
 
 char SystemDriveLetter() {
-  return g_system_drive;
+  return State().system_drive;
 }
 
 char ScratchDriveLetter() {
-  return g_scratch_drive;
+  return State().scratch_drive;
 }
 
 char ProgramDriveLetter() {
-  return g_program_drive;
+  return State().program_drive;
 }
 
-void ResetDrives(const MachineConfig& config) {
-  g_drives.clear();
-  g_read_only_paths = ResolvedList(config.read_only_host_paths);
-  g_write_protected_paths = ResolvedList(config.write_protected_host_paths);
+void PowerOnDrives(const MachineConfig& config) {
+  State().read_only_paths = ResolvedList(config.read_only_host_paths);
+  State().write_protected_paths = ResolvedList(config.write_protected_host_paths);
 
   if (config.drives.empty()) {
     DosDrive host;
@@ -351,25 +347,23 @@ void ResetDrives(const MachineConfig& config) {
     AddDrive(std::move(drive));
   }
 
-  g_system_drive = ChooseSystemDrive(config);
-  if (g_system_drive != 0) {
+  State().system_drive = ChooseSystemDrive(config);
+  if (State().system_drive != 0) {
     DosDrive system;
-    system.letter = g_system_drive;
+    system.letter = State().system_drive;
     system.system = true;
     AddDrive(std::move(system));
   }
 
-  g_scratch_drive = 0;
   if (config.drives.empty() && config.scratch_drive) AddScratchDrive();
-  g_program_drive = AddOwnDrive(ProgramHostDirectory(config));
+  State().program_drive = AddOwnDrive(ProgramHostDirectory(config));
   if (!config.document_host_directory.empty()) AddOwnDrive(config.document_host_directory);
 
-  g_current_drive = 'C';
   const char wanted = static_cast<char>(DosUpper(static_cast<std::uint8_t>(config.current_drive)));
   if (FindDrive(wanted) != nullptr)
-    g_current_drive = wanted;
-  else if (!g_drives.empty())
-    g_current_drive = g_drives.front().letter;
+    State().current_drive = wanted;
+  else if (!State().drives.empty())
+    State().current_drive = State().drives.front().letter;
 }
 
 }  // namespace talmor::pc

@@ -111,6 +111,6 @@ char ScratchDriveLetter();
 char ProgramDriveLetter();
 
 // Kernel: builds the drive table from the configuration.
-void ResetDrives(const MachineConfig& config);
+void PowerOnDrives(const MachineConfig& config);
 
 }  // namespace talmor::pc

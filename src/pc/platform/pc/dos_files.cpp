@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/pc/dos_devices.h"
@@ -17,46 +18,28 @@
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/machine_state.h"
 
 namespace talmor::pc {
 
 namespace {
 
-constexpr std::uint16_t kFirstFileHandle = 5;
+using Handle = DosFileHandle;
 
 // The read-ahead of a host file: bytes from `start` as the last host read found them. Reads the
 // buffer holds cost no host call; a write through any handle drops every buffer.
 constexpr std::uint32_t kReadAheadBytes = 16 * 1024;
 
-struct ReadAhead {
-  std::vector<std::uint8_t> bytes;  // empty: nothing buffered
-  std::uint32_t start = 0;
-  std::uint32_t last_start = 0;  // where the last fill began, kept when dropped
-};
-
-struct Handle {
-  bool open = false;
-  int fd = -1;  // -1 for a device or a file of the system drive
-  std::uint8_t access = kOpenReadWrite;
-  std::uint32_t position = 0;
-  // False when the host file was opened for reading only (the host refuses writing it) or the
-  // handle is a system file's: then writing and truncating give error 5.
-  bool writable = true;
-  const SystemFile* system_file = nullptr;
-  bool disk_full = false;  // on a drive configured full: writes put nothing
-  DosDevice device = DosDevice::kNone;
-  ReadAhead read_ahead;
-};
-
-std::array<Handle, kDosHandleCount> g_handles;
-std::uint64_t g_host_reads = 0;
+std::array<Handle, kDosHandleCount>& Handles() {
+  return Machine().files.handles;
+}
 
 // pread until `count` bytes or the end of the file; false on a host error.
 bool HostRead(int fd, std::uint8_t* to, std::uint32_t count, std::uint32_t at,
               std::uint32_t& got_total) {
   got_total = 0;
   while (got_total < count) {
-    ++g_host_reads;
+    ++Machine().files.host_reads;
     const ssize_t got = pread(fd, to + got_total, count - got_total, at + got_total);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
@@ -79,7 +62,7 @@ bool FillReadAhead(Handle& handle, std::uint32_t at, std::uint32_t wanted) {
   // One host read: a short one is taken as it is (the next read past it asks again).
   ssize_t got = 0;
   do {
-    ++g_host_reads;
+    ++Machine().files.host_reads;
     got = pread(handle.fd, ahead.bytes.data(), kReadAheadBytes, start);
   } while (got < 0 && errno == EINTR);
   ahead.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -90,7 +73,7 @@ bool FillReadAhead(Handle& handle, std::uint32_t at, std::uint32_t wanted) {
 
 // Drops what every handle buffered: the file a write changed may be open on other handles.
 void DropReadAheads() {
-  for (Handle& handle : g_handles) handle.read_ahead.bytes.clear();
+  for (Handle& handle : Handles()) handle.read_ahead.bytes.clear();
 }
 
 DosError HostError(int error) {
@@ -111,13 +94,13 @@ DosError HostError(int error) {
 
 int FreeHandle() {
   for (int i = kFirstFileHandle; i < kDosHandleCount; ++i)
-    if (!g_handles[static_cast<std::size_t>(i)].open) return i;
+    if (!Handles()[static_cast<std::size_t>(i)].open) return i;
   return -1;
 }
 
 Handle* OpenHandle(std::uint16_t handle) {
-  if (handle >= kDosHandleCount || !g_handles[handle].open) return nullptr;
-  return &g_handles[handle];
+  if (handle >= kDosHandleCount || !Handles()[handle].open) return nullptr;
+  return &Handles()[handle];
 }
 
 bool OnFullDrive(const ResolvedPath& resolved) {
@@ -133,7 +116,7 @@ DosError Install(int fd, std::uint8_t access, bool writable, const SystemFile* s
     if (fd >= 0) close(fd);
     return kDosTooManyOpenFiles;
   }
-  g_handles[static_cast<std::size_t>(slot)] =
+  Handles()[static_cast<std::size_t>(slot)] =
       Handle{true, fd, access, 0, writable, system_file, disk_full, device, ReadAhead()};
   handle = static_cast<std::uint16_t>(slot);
   return kDosOk;
@@ -335,22 +318,41 @@ bool DosHandleIsDevice(std::uint16_t handle) {
 int DosOpenFileCount() {
   int count = 0;
   for (int i = kFirstFileHandle; i < kDosHandleCount; ++i)
-    if (g_handles[static_cast<std::size_t>(i)].open) ++count;
+    if (Handles()[static_cast<std::size_t>(i)].open) ++count;
   return count;
 }
 
-void ResetFileHandles() {
-  for (Handle& handle : g_handles)
+FileHandlesState::FileHandlesState() {
+  for (std::uint16_t device = 0; device < kFirstFileHandle; ++device) handles[device].open = true;
+}
+
+FileHandlesState::FileHandlesState(FileHandlesState&& other) noexcept
+    : handles(std::move(other.handles)), host_reads(other.host_reads) {
+  other.handles = {};
+}
+
+FileHandlesState& FileHandlesState::operator=(FileHandlesState&& other) noexcept {
+  if (this != &other) {
+    CloseAll();
+    handles = std::move(other.handles);
+    host_reads = other.host_reads;
+    other.handles = {};
+  }
+  return *this;
+}
+
+FileHandlesState::~FileHandlesState() {
+  CloseAll();
+}
+
+void FileHandlesState::CloseAll() noexcept {
+  for (DosFileHandle& handle : handles)
     if (handle.open && handle.fd >= 0) close(handle.fd);
-  g_handles = {};
-  for (std::uint16_t device = 0; device < kFirstFileHandle; ++device)
-    g_handles[device] =
-        Handle{true, -1, kOpenReadWrite, 0, true, nullptr, false, DosDevice::kNone, ReadAhead()};
-  g_host_reads = 0;
+  handles = {};
 }
 
 std::uint64_t DosHostReadCount() {
-  return g_host_reads;
+  return Machine().files.host_reads;
 }
 
 }  // namespace talmor::pc

@@ -59,7 +59,4 @@ int DosOpenFileCount();
 // The host read calls the file handles made since the boot (for tests and benchmarks).
 std::uint64_t DosHostReadCount();
 
-// Kernel: closes every file (the previous run's handles are gone).
-void ResetFileHandles();
-
 }  // namespace talmor::pc

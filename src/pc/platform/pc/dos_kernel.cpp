@@ -22,11 +22,10 @@ void DosGetTrueVersion(std::uint8_t& major, std::uint8_t& minor) {
 }
 
 void PowerOnDos(const MachineConfig& config) {
-  ResetFileHandles();
   DeleteTemporaryFiles();  // a run that ended without EndRun leaves none either
   ResetSearches();
   ForgetHostNames();
-  ResetDrives(config);
+  PowerOnDrives(config);
   PowerOnEnvironment(config);
 }
 

@@ -14,6 +14,8 @@
 #include "platform/frontend.h"
 #include "platform/pc/clock_state.h"
 #include "platform/pc/console_state.h"
+#include "platform/pc/dos_drives_state.h"
+#include "platform/pc/dos_files_state.h"
 #include "platform/pc/dos_state.h"
 #include "platform/pc/ems_state.h"
 #include "platform/pc/graphics_state.h"
@@ -43,6 +45,8 @@ struct MachineState {
   EmsState ems;
   GraphicsState graphics;
   ClockState clock;
+  DrivesState drives;
+  FileHandlesState files;
   ConsoleDeviceState console_device;
   EnvironmentState environment;
   ExecState exec;
