@@ -17,6 +17,9 @@ namespace {
 
 // Fixed slots rather than a container, so that a signal handler can walk them: a slot's path is
 // written before it is marked used, and it is marked unused before it changes.
+// They stay outside the machine's state value (machine_state.h): assigning a fresh value would
+// rewrite them with no order a handler could rely on, and booting must delete the files they
+// name before they are forgotten.
 struct Slot {
   volatile std::sig_atomic_t used = 0;
   std::array<char, PATH_MAX> host_path{};
