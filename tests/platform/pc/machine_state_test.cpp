@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -64,6 +65,16 @@ std::string MemoryHash() {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
   return Num(static_cast<long long>(hash));
+}
+
+// The short names a search finds, in order.
+std::string ShortNames(const ShortText& pattern) {
+  std::string names;
+  DosSearchRecord entry;
+  for (DosError error = DosFindFirst(pattern, 0, entry); error == kDosOk;
+       error = DosFindNext(entry))
+    names += std::string(entry.name.View()) + ";";
+  return names;
 }
 
 // The PC as a program finds it, one line per part. Looking changes some of it, the same way in
@@ -150,6 +161,10 @@ std::string StateAtStart() {
     }
     add("environment", environment + " " + std::string(DosProgramPath().View()));
   }
+  {
+    // The short names of the directory's long names, given as a run first sees them.
+    add("short names", ShortNames(Dos("C:\\SUB\\*.*")));
+  }
   add("text files", Num(IoResult()));
   add("exec", Num(DosChildExitCode()));
   {
@@ -196,7 +211,7 @@ void ChangeEverything() {
   std::uint16_t file = 0;
   (void)DosOpenFile(Dos("C:\\SUB\\FILE.TXT"), kOpenReadWrite, file);
   EXPECT_EQ(file, kFirstFileHandle);
-  (void)DosMarkTemporary(Dos("C:\\SUB\\FILE.TXT"));
+  (void)DosMarkTemporary(Dos("C:\\SUB\\GONE.TMP"));
   Call(0x21, 0x1A00, 0, 0, 0x0200);  // a DTA of its own (DS is 0)
   DosSearchRecord search;
   (void)DosFindFirst(Dos("C:\\SUB\\*.*"), 0x10, search);
@@ -254,6 +269,18 @@ TEST_F(MachineStateTest, EveryRunStartsFromTheSamePc) {
   const std::string fresh = StartStateAfter(nullptr);
   EXPECT_EQ(StartStateAfter(ChangeEverything), fresh);
   EXPECT_EQ(StartStateAfter(nullptr), fresh);
+}
+
+// The aliases of long names are given anew in each run: a name that took the first alias in one
+// run leaves it free for the next.
+TEST_F(MachineStateTest, EveryRunGivesAliasesAnew) {
+  WriteHostFile("c/names/long file name two.txt", "two");
+  Run([this] {
+    WriteHostFile("c/names/long file name a.txt", "a");
+    EXPECT_EQ(ShortNames(Dos("C:\\NAMES\\*.*")), "LONGFI~1.TXT;LONGFI~2.TXT;");
+    std::filesystem::remove(Host("c/names/long file name a.txt"));
+  });
+  Run([] { EXPECT_EQ(ShortNames(Dos("C:\\NAMES\\*.*")), "LONGFI~1.TXT;"); });
 }
 
 }  // namespace

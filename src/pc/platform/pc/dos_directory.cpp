@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "base/cp437.h"
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_short_names.h"
+#include "platform/pc/machine_state.h"
 
 namespace talmor::pc {
 
@@ -154,18 +156,35 @@ struct CachedListing {
 // least recently used goes first.
 constexpr std::size_t kCachedListings = 64;
 constexpr std::size_t kCachedNames = 250'000;
-std::vector<CachedListing> g_listings;
-std::uint64_t g_uses = 0;
+
+}  // namespace
+
+struct ListingTable {
+  std::vector<CachedListing> listings;
+  std::uint64_t uses = 0;
+};
+
+void ListingTableDeleter::operator()(ListingTable* table) const noexcept {
+  delete table;
+}
+
+namespace {
+
+ListingTable& Listings() {
+  std::unique_ptr<ListingTable, ListingTableDeleter>& table = Machine().listings.table;
+  if (table == nullptr) table.reset(new ListingTable);
+  return *table;
+}
 
 void ForgetLeastUsed() {
-  g_listings.erase(std::min_element(
-      g_listings.begin(), g_listings.end(),
+  Listings().listings.erase(std::min_element(
+      Listings().listings.begin(), Listings().listings.end(),
       [](const CachedListing& a, const CachedListing& b) { return a.last_use < b.last_use; }));
 }
 
 std::size_t CachedNames() {
   std::size_t names = 0;
-  for (const CachedListing& c : g_listings) names += c.sum.count;
+  for (const CachedListing& c : Listings().listings) names += c.sum.count;
   return names;
 }
 
@@ -336,19 +355,20 @@ std::size_t HostDirectory::FindHostName(const std::string& host_name) const {
 }
 
 std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_directory) {
-  auto cached = std::find_if(g_listings.begin(), g_listings.end(), [&](const CachedListing& c) {
-    return c.host_directory == host_directory;
-  });
+  auto cached =
+      std::find_if(Listings().listings.begin(), Listings().listings.end(),
+                   [&](const CachedListing& c) { return c.host_directory == host_directory; });
   struct stat now {};
   if (stat(host_directory.c_str(), &now) == 0 && S_ISDIR(now.st_mode) &&
-      cached != g_listings.end() && cached->settled && SameStamp(cached->stamp, StampOf(now))) {
-    cached->last_use = ++g_uses;
+      cached != Listings().listings.end() && cached->settled &&
+      SameStamp(cached->stamp, StampOf(now))) {
+    cached->last_use = ++Listings().uses;
     return cached->listing;
   }
 
   DIR* dir = opendir(host_directory.c_str());
   if (dir == nullptr) {
-    if (cached != g_listings.end()) g_listings.erase(cached);
+    if (cached != Listings().listings.end()) Listings().listings.erase(cached);
     return nullptr;
   }
   // The stamp is taken before the names are read: a change made meanwhile shows at the next look.
@@ -366,11 +386,11 @@ std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_d
   }
   closedir(dir);
 
-  if (cached == g_listings.end()) {
-    if (g_listings.size() >= kCachedListings) ForgetLeastUsed();
+  if (cached == Listings().listings.end()) {
+    if (Listings().listings.size() >= kCachedListings) ForgetLeastUsed();
     CachedListing fresh;
     fresh.host_directory = host_directory;
-    cached = g_listings.insert(g_listings.end(), std::move(fresh));
+    cached = Listings().listings.insert(Listings().listings.end(), std::move(fresh));
   }
   // The same names in the same directory: the listing stands (only the times moved on).
   const bool same_names = cached->listing != nullptr && cached->sum == sum &&
@@ -383,9 +403,9 @@ std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_d
   }
   cached->stamp = StampOf(at_read);
   cached->settled = Settled(cached->stamp, read_at);
-  cached->last_use = ++g_uses;
+  cached->last_use = ++Listings().uses;
   std::shared_ptr<const HostDirectory> listing = cached->listing;
-  while (g_listings.size() > 1 && CachedNames() > kCachedNames) ForgetLeastUsed();
+  while (Listings().listings.size() > 1 && CachedNames() > kCachedNames) ForgetLeastUsed();
   return listing;
 }
 
@@ -397,12 +417,12 @@ void HostEntryChanged(const std::string& host_path) {
   struct stat st {
   }, entry{};
   if (stat(directory.c_str(), &st) != 0) {
-    std::erase_if(g_listings,
+    std::erase_if(Listings().listings,
                   [&](const CachedListing& c) { return c.host_directory == directory; });
     return;
   }
   const bool present = lstat(host_path.c_str(), &entry) == 0;
-  for (CachedListing& c : g_listings) {
+  for (CachedListing& c : Listings().listings) {
     if (c.host_directory != directory &&
         !(c.stamp.device == st.st_dev && c.stamp.inode == st.st_ino))
       continue;
@@ -429,11 +449,6 @@ bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>
   entries.reserve(listing->Size());
   for (std::size_t i = 0; i < listing->Size(); ++i) entries.push_back(listing->Entry(i));
   return true;
-}
-
-void ForgetHostNames() {
-  g_listings.clear();
-  ForgetShortNames();
 }
 
 const HostEntry* FindHostEntry(const std::vector<HostEntry>& entries, const ShortText& name) {

@@ -75,9 +75,6 @@ void HostEntryChanged(const std::string& host_path);
 // The entries of a host directory as a list. False when the directory cannot be read.
 bool ListHostDirectory(const std::string& host_directory, std::vector<HostEntry>& entries);
 
-// Kernel: forgets the listings and the short names given (a boot gives them anew).
-void ForgetHostNames();
-
 // The entry a DOS component names in a list: its long name or its short name, case ignored.
 // Null when none does.
 const HostEntry* FindHostEntry(const std::vector<HostEntry>& entries, const ShortText& name);

@@ -13,6 +13,7 @@
 #include "platform/pc/dos_names.h"
 #include "platform/pc/dos_paths.h"
 #include "platform/pc/dos_system_drive.h"
+#include "platform/pc/machine_state.h"
 
 namespace talmor::pc {
 
@@ -234,8 +235,6 @@ struct ShortSearch {
   SearchPlan plan;
 };
 constexpr std::size_t kShortSearchSlots = 64;
-std::array<ShortSearch, kShortSearchSlots> g_short_searches;
-std::uint32_t g_next_serial = 1;
 
 struct LongSearch {
   bool open = false;
@@ -243,7 +242,26 @@ struct LongSearch {
   SearchPlan plan;
 };
 constexpr std::size_t kLongSearchSlots = 16;
-std::array<LongSearch, kLongSearchSlots> g_long_searches;
+
+}  // namespace
+
+struct SearchTable {
+  std::array<ShortSearch, kShortSearchSlots> short_searches;
+  std::uint32_t next_serial = 1;
+  std::array<LongSearch, kLongSearchSlots> long_searches;
+};
+
+void SearchTableDeleter::operator()(SearchTable* table) const noexcept {
+  delete table;
+}
+
+namespace {
+
+SearchTable& Searches() {
+  std::unique_ptr<SearchTable, SearchTableDeleter>& table = Machine().searches.table;
+  if (table == nullptr) table.reset(new SearchTable);
+  return *table;
+}
 
 void PutWord(std::array<std::uint8_t, 21>& state, std::size_t at, std::uint32_t value,
              std::size_t bytes) {
@@ -291,9 +309,9 @@ DosError DosFindFirst(const ShortText& path, std::uint8_t attributes, DosSearchR
   std::size_t next = 0;
   FoundEntry first;
   if (!NextMatch(plan, next, first)) return kDosNoMoreFiles;
-  const std::uint32_t serial = g_next_serial++;
+  const std::uint32_t serial = Searches().next_serial++;
   const std::size_t slot = serial % kShortSearchSlots;
-  g_short_searches[slot] = ShortSearch{serial, std::move(plan)};
+  Searches().short_searches[slot] = ShortSearch{serial, std::move(plan)};
   record = DosSearchRecord();
   record.state[0] = static_cast<std::uint8_t>(resolved.drive - 'A' + 1);
   record.state[1] = attributes;
@@ -308,7 +326,7 @@ DosError DosFindNext(DosSearchRecord& record) {
   std::size_t next = GetWord(record.state, 4, 4);
   const std::uint32_t serial = GetWord(record.state, 8, 4);
   if (slot >= kShortSearchSlots || serial == 0) return kDosNoMoreFiles;
-  ShortSearch& search = g_short_searches[slot];
+  ShortSearch& search = Searches().short_searches[slot];
   FoundEntry found;
   if (search.serial != serial || !NextMatch(search.plan, next, found)) return kDosNoMoreFiles;
   FillShort(record, found, next);
@@ -331,8 +349,8 @@ DosError DosLongFindFirst(const ShortText& path, std::uint8_t allowed, std::uint
   FoundEntry first;
   if (!NextMatch(plan, next, first)) return kDosFileNotFound;
   for (std::size_t slot = 0; slot < kLongSearchSlots; ++slot) {
-    if (g_long_searches[slot].open) continue;
-    g_long_searches[slot] = LongSearch{true, next, std::move(plan)};
+    if (Searches().long_searches[slot].open) continue;
+    Searches().long_searches[slot] = LongSearch{true, next, std::move(plan)};
     FillLong(record, first);
     handle = static_cast<std::uint16_t>(slot + 1);
     return kDosOk;
@@ -341,9 +359,9 @@ DosError DosLongFindFirst(const ShortText& path, std::uint8_t allowed, std::uint
 }
 
 DosError DosLongFindNext(std::uint16_t handle, DosLongFindRecord& record) {
-  if (handle == 0 || handle > kLongSearchSlots || !g_long_searches[handle - 1u].open)
+  if (handle == 0 || handle > kLongSearchSlots || !Searches().long_searches[handle - 1u].open)
     return kDosInvalidHandle;
-  LongSearch& search = g_long_searches[handle - 1u];
+  LongSearch& search = Searches().long_searches[handle - 1u];
   FoundEntry found;
   if (!NextMatch(search.plan, search.next, found)) return kDosNoMoreFiles;
   FillLong(record, found);
@@ -351,16 +369,10 @@ DosError DosLongFindNext(std::uint16_t handle, DosLongFindRecord& record) {
 }
 
 DosError DosLongFindClose(std::uint16_t handle) {
-  if (handle == 0 || handle > kLongSearchSlots || !g_long_searches[handle - 1u].open)
+  if (handle == 0 || handle > kLongSearchSlots || !Searches().long_searches[handle - 1u].open)
     return kDosInvalidHandle;
-  g_long_searches[handle - 1u] = LongSearch();
+  Searches().long_searches[handle - 1u] = LongSearch();
   return kDosOk;
-}
-
-void ResetSearches() {
-  g_short_searches.fill(ShortSearch());
-  g_long_searches.fill(LongSearch());
-  g_next_serial = 1;
 }
 
 }  // namespace talmor::pc

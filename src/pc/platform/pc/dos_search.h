@@ -56,7 +56,4 @@ DosError DosLongFindFirst(const ShortText& path, std::uint8_t allowed, std::uint
 DosError DosLongFindNext(std::uint16_t handle, DosLongFindRecord& record);
 DosError DosLongFindClose(std::uint16_t handle);
 
-// Kernel: forgets every search.
-void ResetSearches();
-
 }  // namespace talmor::pc

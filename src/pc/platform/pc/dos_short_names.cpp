@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "base/short_text.h"
 #include "platform/pc/dos_names.h"
+#include "platform/pc/machine_state.h"
 
 namespace talmor::pc {
 
@@ -22,7 +24,24 @@ struct DirectoryNames {
   // search for a free number goes on from there instead of from 1.
   std::unordered_map<std::string, std::int64_t> next_number;
 };
-std::map<std::pair<dev_t, ino_t>, DirectoryNames> g_directory_names;
+
+}  // namespace
+
+struct ShortNameTable {
+  std::map<std::pair<dev_t, ino_t>, DirectoryNames> directories;  // by the host's identity
+};
+
+void ShortNameTableDeleter::operator()(ShortNameTable* table) const noexcept {
+  delete table;
+}
+
+namespace {
+
+std::map<std::pair<dev_t, ino_t>, DirectoryNames>& KnownDirectories() {
+  std::unique_ptr<ShortNameTable, ShortNameTableDeleter>& table = Machine().short_names.table;
+  if (table == nullptr) table.reset(new ShortNameTable);
+  return table->directories;
+}
 
 // The alias basis of a long name: its name and extension with what a short name may not hold
 // removed or replaced, as the long-name file systems of DOS do it.
@@ -89,7 +108,7 @@ void GiveAlias(DirectoryNames& known, NameRequest& request) {
 }  // namespace
 
 void GiveShortNames(const DirectoryIdentity& directory, std::vector<NameRequest>& names) {
-  DirectoryNames& known = g_directory_names[{directory.device, directory.inode}];
+  DirectoryNames& known = KnownDirectories()[{directory.device, directory.inode}];
   known.short_names.reserve(known.short_names.size() + names.size());
   known.taken.reserve(known.taken.size() + names.size());
   for (NameRequest& request : names) {
@@ -101,10 +120,6 @@ void GiveShortNames(const DirectoryIdentity& directory, std::vector<NameRequest>
       Give(known, request, DosUpper(ShortText::FromBytes(request.long_name)).Bytes());
   for (NameRequest& request : names)
     if (request.short_name.empty()) GiveAlias(known, request);
-}
-
-void ForgetShortNames() {
-  g_directory_names.clear();
 }
 
 }  // namespace talmor::pc

@@ -35,7 +35,4 @@ struct NameRequest {
 // work is linear in the count of names: the next number of each form is remembered.
 void GiveShortNames(const DirectoryIdentity& directory, std::vector<NameRequest>& names);
 
-// Kernel: forgets every short name given (a boot gives them anew).
-void ForgetShortNames();
-
 }  // namespace talmor::pc

@@ -16,6 +16,9 @@
 #include "platform/pc/console_state.h"
 #include "platform/pc/dos_drives_state.h"
 #include "platform/pc/dos_files_state.h"
+#include "platform/pc/dos_listings_state.h"
+#include "platform/pc/dos_search_state.h"
+#include "platform/pc/dos_short_names_state.h"
 #include "platform/pc/dos_state.h"
 #include "platform/pc/ems_state.h"
 #include "platform/pc/graphics_state.h"
@@ -47,6 +50,9 @@ struct MachineState {
   ClockState clock;
   DrivesState drives;
   FileHandlesState files;
+  SearchesState searches;
+  ShortNamesState short_names;
+  ListingsState listings;
   ConsoleDeviceState console_device;
   EnvironmentState environment;
   ExecState exec;
