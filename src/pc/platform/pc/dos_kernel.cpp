@@ -1,7 +1,7 @@
 // The kernel's power-on steps: what a run left marked temporary is deleted, and the drive table
 // and the environment are built from the configuration. The rest of the kernel's state starts as
-// the fresh machine's does (machine_state.h): no file open, no search, no name given, no pending
-// result, no child run.
+// the fresh machine's does (machine_state.h): no file open, no search, no listing or name
+// given, no pending result, no child run.
 #include "platform/pc/dos_kernel.h"
 
 #include "platform/pc/dos_drives.h"
