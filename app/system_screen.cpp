@@ -30,7 +30,7 @@ ShortText BytesText(std::int32_t bytes) {
   const ShortText digits = NumberToTrimmedText(bytes, 0, 0);
   ShortText grouped;
   for (int i = 1; i <= digits.Length(); ++i) {
-    grouped += digits.At(i);
+    grouped += digits.AtPosition(i);
     const int left = digits.Length() - i;
     if (left > 0 && left % 3 == 0) grouped += " "_t;
   }

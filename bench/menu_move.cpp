@@ -33,9 +33,10 @@ void DrawLine(int index, bool selected) {
   pc::SetTextAttr(selected ? kSelected : kNormal);
   pc::ConsoleWriteChar(' ');
   pc::SetTextAttr(selected ? kSelectedHot : kHot);
-  pc::ConsoleWriteChar(text[0]);
+  pc::ConsoleWriteChar(text.AtIndex(0));
   pc::SetTextAttr(selected ? kSelected : kNormal);
-  for (int i = 1; i < kWidth - 3; ++i) pc::ConsoleWriteChar(i < text.Length() ? text[i] : ' ');
+  for (int i = 1; i < kWidth - 3; ++i)
+    pc::ConsoleWriteChar(i < text.Length() ? text.AtIndex(i) : ' ');
 }
 
 void DrawMenu() {

@@ -12,7 +12,7 @@ class TemporaryNamesTest : public testing::ConfinedDrives {};
 
 bool AllCapitals(const ShortText& name) {
   for (int i = 0; i < name.Length(); ++i)
-    if (name[i] < 'A' || name[i] > 'Z') return false;
+    if (name.AtIndex(i) < 'A' || name.AtIndex(i) > 'Z') return false;
   return true;
 }
 

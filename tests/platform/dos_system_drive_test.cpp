@@ -227,7 +227,7 @@ TEST_F(DosTest, TheDefaultLayoutHasAScratchDriveForTemporaryFiles) {
 
   ShortText dos;
   ASSERT_TRUE(HostPathToDos(Host("tmp"), dos));
-  EXPECT_EQ(dos.At(1), 'C');
+  EXPECT_EQ(dos.AtPosition(1), 'C');
 
   config.scratch_drive = false;
   Boot(config, front_end_);

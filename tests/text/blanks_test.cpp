@@ -57,7 +57,7 @@ TEST(Blanks, AlignmentKeepsTheLengthOfAFullText) {
   const ShortText right = AlignRight(full);
   EXPECT_EQ(right.Length(), 255);
   EXPECT_EQ(right.Sub(1, 4), "   x"_t);
-  EXPECT_EQ(right.At(255), 'y');
+  EXPECT_EQ(right.AtPosition(255), 'y');
 }
 
 TEST(Blanks, SpacesAndRepeatChar) {
@@ -106,7 +106,7 @@ TEST(Blanks, PaddingNeverShortens) {
     EXPECT_EQ(PadLeft(c.in, c.width), c.left) << c.in.ToUtf8() << " to " << c.width;
   }
   EXPECT_EQ(PadLeft("x"_t, 255).Length(), 255);
-  EXPECT_EQ(PadLeft("x"_t, 255).At(255), 'x');
+  EXPECT_EQ(PadLeft("x"_t, 255).AtPosition(255), 'x');
 }
 
 }  // namespace

@@ -8,10 +8,10 @@ namespace {
 TEST(ShortText, LiteralIsCp437AtCompileTime) {
   constexpr ShortText t = "hors mémoire : ┌─┐"_t;
   static_assert(t.Length() == 18);
-  EXPECT_EQ(t[6], 0x82);  // é
-  EXPECT_EQ(t[15], 218);
-  EXPECT_EQ(t[16], 196);
-  EXPECT_EQ(t[17], 191);
+  EXPECT_EQ(t.AtIndex(6), 0x82);  // é
+  EXPECT_EQ(t.AtIndex(15), 218);
+  EXPECT_EQ(t.AtIndex(16), 196);
+  EXPECT_EQ(t.AtIndex(17), 191);
   EXPECT_EQ(t.ToUtf8(), "hors mémoire : ┌─┐");
 }
 
@@ -30,8 +30,8 @@ TEST(ShortText, OneBasedHelpers) {
   EXPECT_EQ(t.Find("cd"_t), 3);
   EXPECT_EQ(t.Find("x"_t), 0);
   EXPECT_EQ(t.Find(""_t), 0);
-  EXPECT_EQ(t.At(1), 'a');
-  EXPECT_EQ(t.At(0), 0);
+  EXPECT_EQ(t.AtPosition(1), 'a');
+  EXPECT_EQ(t.AtPosition(0), 0);
   ShortText u = t;
   u.Delete(2, 2);
   EXPECT_EQ(u, "adef"_t);

@@ -67,11 +67,6 @@ class ShortText {
   }
   constexpr std::uint8_t& AtIndex(int index) { return bytes_[static_cast<std::size_t>(index)]; }
 
-  // Older spellings of the two above, on their way out: At is AtPosition, [] is AtIndex.
-  constexpr std::uint8_t At(int position) const { return AtPosition(position); }
-  constexpr std::uint8_t operator[](int index) const { return AtIndex(index); }
-  constexpr std::uint8_t& operator[](int index) { return AtIndex(index); }
-
   // Sets the length (clamped to 0..255); bytes uncovered at the end are zero.
   constexpr void SetLength(int n) {
     n = std::clamp(n, 0, kMaxLength);
@@ -101,7 +96,7 @@ class ShortText {
   constexpr ShortText Sub(int position, int count) const {
     ShortText t;
     if (position < 1) position = 1;
-    for (int i = position; i < position + count && i <= length_; ++i) t.Append(At(i));
+    for (int i = position; i < position + count && i <= length_; ++i) t.Append(AtPosition(i));
     return t;
   }
 
@@ -111,7 +106,8 @@ class ShortText {
     if (needle.Empty()) return 0;
     for (int start = std::max(from, 1); start + needle.length_ - 1 <= length_; ++start) {
       bool match = true;
-      for (int j = 0; j < needle.length_ && match; ++j) match = At(start + j) == needle[j];
+      for (int j = 0; j < needle.length_ && match; ++j)
+        match = AtPosition(start + j) == needle.AtIndex(j);
       if (match) return start;
     }
     return 0;
@@ -141,13 +137,13 @@ class ShortText {
   friend constexpr bool operator==(const ShortText& a, const ShortText& b) {
     if (a.length_ != b.length_) return false;
     for (int i = 0; i < a.length_; ++i)
-      if (a[i] != b[i]) return false;
+      if (a.AtIndex(i) != b.AtIndex(i)) return false;
     return true;
   }
   friend constexpr std::strong_ordering operator<=>(const ShortText& a, const ShortText& b) {
     const int common = std::min(a.length_, b.length_);
     for (int i = 0; i < common; ++i)
-      if (a[i] != b[i]) return a[i] <=> b[i];
+      if (a.AtIndex(i) != b.AtIndex(i)) return a.AtIndex(i) <=> b.AtIndex(i);
     return a.length_ <=> b.length_;
   }
 

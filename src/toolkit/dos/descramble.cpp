@@ -40,12 +40,12 @@ ShortText Descramble(const ShortText& text, const ShortText& key) {
   ShortText plain = text;
   for (int i = 0; i < plain.Length(); ++i) {
     state = Fraction(state * kMultiplier + kAddend);
-    int code = plain[i];
+    int code = plain.AtIndex(i);
     if (code < kSmallCode) code += 255;
     state = std::trunc(state * kSteps) / kSteps;
     code -= static_cast<int>(std::trunc(state * kScale));
     if (code > 255) code -= 255;
-    plain[i] = static_cast<std::uint8_t>(code & 0xFF);
+    plain.AtIndex(i) = static_cast<std::uint8_t>(code & 0xFF);
   }
   return plain;
 }

@@ -36,7 +36,7 @@ std::uint16_t FindNextEntry(DirEntry& entry) {
 
 SearchResult LfnFindFirst(const ShortText& path, std::uint8_t mask, DirEntry& entry) {
   ShortText asked = path;
-  if (asked.At(asked.Length()) == '\\') asked.SetLength(asked.Length() - 1);
+  if (asked.AtPosition(asked.Length()) == '\\') asked.SetLength(asked.Length() - 1);
 
   pc::DosLongFindRecord record;
   std::uint16_t handle = 0;

@@ -42,7 +42,8 @@ ShortText PutPatternBack(ShortText answer, const AskedPath& a) {
 PathAnswer TrueName(const ShortText& path) {
   PathAnswer answer{path, 1};
   AskedPath a = SplitPattern(path);
-  if (a.asked.Sub(a.asked.Length() - 1, 2) == ":\\"_t || a.asked.At(a.asked.Length()) == ':')
+  if (a.asked.Sub(a.asked.Length() - 1, 2) == ":\\"_t ||
+      a.asked.AtPosition(a.asked.Length()) == ':')
     a.asked += "."_t;
 
   ShortText result;
@@ -50,7 +51,7 @@ PathAnswer TrueName(const ShortText& path) {
     answer.error = error;
     return answer;
   }
-  if (result.At(2) != ':') {
+  if (result.AtPosition(2) != ':') {
     answer.error = 3;  // a network name
     return answer;
   }
@@ -59,18 +60,18 @@ PathAnswer TrueName(const ShortText& path) {
 
 PathAnswer SubstResolvedPath(const ShortText& path) {
   ShortText p = path;
-  if (p.At(2) != ':')
+  if (p.AtPosition(2) != ':')
     p = ShortText::Of(static_cast<std::uint8_t>(CurrentDriveLetter())) + ":"_t + p;
   ShortText rest = p.Sub(3, ShortText::kMaxLength);
-  if (rest.At(1) != '\\') rest.Insert("\\"_t, 1);
+  if (rest.AtPosition(1) != '\\') rest.Insert("\\"_t, 1);
   p = p.Sub(1, 2) + rest;
 
-  const std::uint8_t upper = UpperCase(p.Sub(1, 1)).At(1);
+  const std::uint8_t upper = UpperCase(p.Sub(1, 1)).AtPosition(1);
   const int drive = upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : -1;
   const SubstAnswer subst = drive > 0 ? SubstTarget(drive) : SubstAnswer{};
   if (subst.error != 0 || subst.target.Empty()) return {NormalisePath(p), subst.error};
   ShortText target = subst.target;
-  if (target.At(target.Length()) == '\\') target.SetLength(target.Length() - 1);
+  if (target.AtPosition(target.Length()) == '\\') target.SetLength(target.Length() - 1);
   return {NormalisePath(target + rest), 0};
 }
 

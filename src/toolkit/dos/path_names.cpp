@@ -9,7 +9,7 @@ namespace {
 // 1-based position of the last character that is a backslash or a colon, 0 when none.
 int LastSeparator(const ShortText& path) {
   for (int i = path.Length(); i >= 1; --i)
-    if (path.At(i) == '\\' || path.At(i) == ':') return i;
+    if (path.AtPosition(i) == '\\' || path.AtPosition(i) == ':') return i;
   return 0;
 }
 
@@ -24,13 +24,13 @@ PathParts SplitPath(const ShortText& path) {
   const int first_point = parts.name.Find('.');
   if (first_point > 1) {
     int last_point = parts.name.Length();
-    while (parts.name.At(last_point) != '.') --last_point;
+    while (parts.name.AtPosition(last_point) != '.') --last_point;
     parts.extension = parts.name.Sub(last_point, ShortText::kMaxLength);
     parts.name.SetLength(last_point - 1);
   }
   if (parts.extension == "."_t) parts.extension = ShortText();
   int end = parts.name.Length();
-  while (end > 0 && parts.name.At(end) == '.') --end;
+  while (end > 0 && parts.name.AtPosition(end) == '.') --end;
   parts.name.SetLength(end);
   return parts;
 }

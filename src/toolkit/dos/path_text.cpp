@@ -3,7 +3,7 @@
 namespace talmor {
 
 bool EndsWith(const ShortText& text, std::uint8_t ch) {
-  return !text.Empty() && text.At(text.Length()) == ch;
+  return !text.Empty() && text.AtPosition(text.Length()) == ch;
 }
 
 bool EndsWithSeparator(const ShortText& text) {

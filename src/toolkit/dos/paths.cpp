@@ -20,13 +20,13 @@ void DropLast(ShortText& text) {
 }
 
 int DriveNumberOf(std::uint8_t letter) {
-  const std::uint8_t upper = UpperCase(ShortText::Of(letter))[0];
+  const std::uint8_t upper = UpperCase(ShortText::Of(letter)).AtIndex(0);
   return upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : -1;
 }
 
 // "X:", or the empty text left of "\", after the final backslash was taken off.
 bool IsRoot(const ShortText& trimmed, const ShortText& original) {
-  if (trimmed.Length() == 2 && trimmed.At(2) == ':') return true;
+  if (trimmed.Length() == 2 && trimmed.AtPosition(2) == ':') return true;
   return trimmed.Empty() && original == "\\"_t;
 }
 
@@ -38,7 +38,7 @@ PathKind ClassifyPath(const ShortText& path) {
   if (EndsWith(asked, '\\')) DropLast(asked);
   if (IsRoot(asked, path)) {
     // The search never finds a root itself, yet it is a directory whenever the drive exists.
-    const int drive = asked.Empty() ? 0 : DriveNumberOf(asked[0]);
+    const int drive = asked.Empty() ? 0 : DriveNumberOf(asked.AtIndex(0));
     return drive >= 0 && DriveExists(drive) ? kPathDirectory : kPathMissing;
   }
 
@@ -81,9 +81,9 @@ int CheckPathName(const ShortText& path) {
 
 ShortText ExpandPath(const ShortText& path) {
   ShortText p = path;
-  if (p.At(2) != ':') {
+  if (p.AtPosition(2) != ':') {
     ShortText prefix = ShortText::Of(static_cast<std::uint8_t>(CurrentDriveLetter())) + ":"_t;
-    if (p.At(1) != '\\') {
+    if (p.AtPosition(1) != '\\') {
       const ShortText current = CurrentDirectory("0"_t);
       if (!current.Empty()) prefix += "\\"_t + current;
       if (p != "."_t) prefix += "\\"_t;
@@ -99,16 +99,16 @@ ShortText ExpandPath(const ShortText& path) {
     ShortText parent = drive + ":\\"_t + CurrentDirectory(drive);
     while (!EndsWithSeparator(parent) && parent.Length() >= 4) DropLast(parent);
     if (parent.Length() > 3 && EndsWith(parent, '\\')) DropLast(parent);
-    if (p.Length() > 4 && p.At(5) != '\\' && !EndsWith(parent, '\\')) parent += "\\"_t;
+    if (p.Length() > 4 && p.AtPosition(5) != '\\' && !EndsWith(parent, '\\')) parent += "\\"_t;
     p = parent + p.Sub(5, ShortText::kMaxLength);
   }
 
-  if (p.At(2) == ':' && p.At(3) != '\\') {
+  if (p.AtPosition(2) == ':' && p.AtPosition(3) != '\\') {
     // Relative to that drive's current directory.
     const ShortText drive = p.Sub(1, 1);
     ShortText absolute = drive + ":\\"_t + CurrentDirectory(drive);
     const ShortText rest = p.Sub(3, ShortText::kMaxLength);
-    if (rest.At(1) != '\\' && !EndsWith(absolute, '\\')) absolute += "\\"_t;
+    if (rest.AtPosition(1) != '\\' && !EndsWith(absolute, '\\')) absolute += "\\"_t;
     p = absolute + rest;
   }
 
@@ -157,7 +157,7 @@ bool NormaliseThroughLongNames(const ShortText& path, ShortText& result) {
 
 ShortText NormalisePath(const ShortText& path) {
   ShortText p = path;
-  if (p.At(1) == '+') p.Delete(1, 1);
+  if (p.AtPosition(1) == '+') p.Delete(1, 1);
 
   ShortText result;
   if (LongNamesAvailable() && NormaliseThroughLongNames(p, result)) return result;
@@ -197,7 +197,7 @@ char CurrentDriveLetter() {
 ShortText CurrentDirectory(const ShortText& drive) {
   int number = 0;
   if (drive != "0"_t) {
-    number = DriveNumberOf(drive.At(1));
+    number = DriveNumberOf(drive.AtPosition(1));
     if (number < 0) return ShortText();
   }
   ShortText directory;

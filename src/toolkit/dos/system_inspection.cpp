@@ -90,14 +90,15 @@ ShortText VersionFromLine(const ShortText& line, bool& nt_family) {
   if (point > 0) {
     version = after.Sub(1, point);
     const auto digit = [](std::uint8_t ch) { return ch >= '0' && ch <= '9'; };
-    if (digit(after.At(point + 1))) {
-      version += after.At(point + 1);
-      if (digit(after.At(point + 2))) version += after.At(point + 2);
+    if (digit(after.AtPosition(point + 1))) {
+      version += after.AtPosition(point + 1);
+      if (digit(after.AtPosition(point + 2))) version += after.AtPosition(point + 2);
     }
   }
   ShortText cleaned;
   for (int i = 1; i <= version.Length(); ++i)
-    if (version.At(i) != ' ' && version.At(i) != ']') cleaned += version.At(i);
+    if (version.AtPosition(i) != ' ' && version.AtPosition(i) != ']')
+      cleaned += version.AtPosition(i);
   return cleaned.Sub(1, 5);
 }
 
@@ -151,8 +152,8 @@ bool LongNamesOnDrive(int drive) {
 bool LongNamesAvailable() {
   const ShortText interpreter = GetEnvironment(Plain(kInterpreterVariable));
   int drive = 0;
-  if (interpreter.At(2) == ':') {
-    const std::uint8_t letter = UpperCase(interpreter.Sub(1, 1)).At(1);
+  if (interpreter.AtPosition(2) == ':') {
+    const std::uint8_t letter = UpperCase(interpreter.Sub(1, 1)).AtPosition(1);
     if (letter >= 'A' && letter <= 'Z') drive = letter - 'A' + 1;
   }
   return LongNamesOnDrive(drive);
@@ -163,7 +164,7 @@ ShortText TargetFromLine(const ShortText& line) {
   if (EndsWith(text, '\\')) text.SetLength(text.Length() - 1);
   int cut = 0;
   for (int i = text.Length(); i >= 1 && cut == 0; --i)
-    if (text.At(i) == '>' || text.At(i) == '=') cut = i;
+    if (text.AtPosition(i) == '>' || text.AtPosition(i) == '=') cut = i;
   return TrimLeft(UpperCase(text.Sub(cut + 1, ShortText::kMaxLength)));
 }
 

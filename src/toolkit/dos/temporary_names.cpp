@@ -21,7 +21,7 @@ ShortText RandomName8(std::uint16_t n) {
 
 ShortText UniqueFileNameIn(const ShortText& directory) {
   ShortText prefix = directory;
-  if (prefix.At(prefix.Length()) != '\\') prefix += "\\"_t;
+  if (prefix.AtPosition(prefix.Length()) != '\\') prefix += "\\"_t;
   ShortText name;
   // n is 16 bits; a directory where every draw exists gives the last name drawn.
   for (std::uint32_t n = 1; n <= 0xFFFF; ++n) {

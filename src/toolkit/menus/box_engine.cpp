@@ -128,7 +128,7 @@ class BoxDialogue {
   }
 
  private:
-  static std::uint8_t UpperChar(std::uint8_t ch) { return UpperCase(ShortText::Of(ch))[0]; }
+  static std::uint8_t UpperChar(std::uint8_t ch) { return UpperCase(ShortText::Of(ch)).AtIndex(0); }
 
   void DrawEntry(int number, bool selected) const {
     const int n = box_.line_count;

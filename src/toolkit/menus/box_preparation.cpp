@@ -16,7 +16,7 @@ constexpr std::uint8_t kHideMark = 255;
 // Removes the run of ch that ends the text and gives its length.
 int StripTrailing(ShortText& text, std::uint8_t ch) {
   int count = 0;
-  while (text.Length() > 0 && text[text.Length() - 1] == ch) {
+  while (text.Length() > 0 && text.AtIndex(text.Length() - 1) == ch) {
     text.SetLength(text.Length() - 1);
     ++count;
   }
@@ -108,7 +108,8 @@ PreparedBox PrepareBox(const MenuBlockImage& block, int style, int h_margin, int
 
   const BoxStyleInfo info = StyleInfo(box.style);
   box.width = std::max(box.width, info.min_width);
-  for (int b = 0; b < info.button_count; ++b) box.button_letters.Append(info.labels[b].At(1));
+  for (int b = 0; b < info.button_count; ++b)
+    box.button_letters.Append(info.labels[b].AtPosition(1));
   return box;
 }
 

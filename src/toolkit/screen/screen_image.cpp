@@ -43,7 +43,7 @@ void WriteBottomMessage(const ShortText& text) {
   SetCursorVisible(false);
   HidePointer();
   pc::ConsoleWrite(line.Sub(1, 79));
-  WriteCornerChar(line.At(80));
+  WriteCornerChar(line.AtPosition(80));
   ShowPointer();
   SetColours(ColourScheme.NormalFg, ColourScheme.NormalBg);
   RestoreWindow();

@@ -26,7 +26,7 @@ constexpr std::uint8_t kHerculesFullConfig = 3;
 
 bool EndsWithLineFeedReturn(const ShortText& text) {
   const int n = text.Length();
-  return n >= 2 && text[n - 2] == 10 && text[n - 1] == 13;
+  return n >= 2 && text.AtIndex(n - 2) == 10 && text.AtIndex(n - 1) == 13;
 }
 
 void OpenRect(const ScreenRect& rect) {

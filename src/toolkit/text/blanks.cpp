@@ -10,12 +10,12 @@ constexpr std::uint8_t kSpace = ' ';
 // Number of characters of ch at the end (start) of s.
 int TrailingRun(const ShortText& s, std::uint8_t ch) {
   int n = 0;
-  while (n < s.Length() && s[s.Length() - 1 - n] == ch) ++n;
+  while (n < s.Length() && s.AtIndex(s.Length() - 1 - n) == ch) ++n;
   return n;
 }
 int LeadingRun(const ShortText& s, std::uint8_t ch) {
   int n = 0;
-  while (n < s.Length() && s[n] == ch) ++n;
+  while (n < s.Length() && s.AtIndex(n) == ch) ++n;
   return n;
 }
 }  // namespace
@@ -69,7 +69,7 @@ ShortText AlignRight(ShortText s) {
 
 ShortText ZeroFill(ShortText s) {
   for (int i = 0; i < s.Length(); ++i)
-    if (s[i] == kSpace) s[i] = '0';
+    if (s.AtIndex(i) == kSpace) s.AtIndex(i) = '0';
   return s;
 }
 

@@ -4,7 +4,8 @@ namespace talmor {
 
 ShortText UpperCase(ShortText s) {
   for (int i = 0; i < s.Length(); ++i)
-    if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<std::uint8_t>(s[i] - 'a' + 'A');
+    if (s.AtIndex(i) >= 'a' && s.AtIndex(i) <= 'z')
+      s.AtIndex(i) = static_cast<std::uint8_t>(s.AtIndex(i) - 'a' + 'A');
   return s;
 }
 
@@ -13,7 +14,7 @@ std::uint8_t LowerChar(std::uint8_t ch) {
 }
 
 ShortText LowerCase(ShortText s) {
-  for (int i = 0; i < s.Length(); ++i) s[i] = LowerChar(s[i]);
+  for (int i = 0; i < s.Length(); ++i) s.AtIndex(i) = LowerChar(s.AtIndex(i));
   return s;
 }
 

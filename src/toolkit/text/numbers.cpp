@@ -203,17 +203,17 @@ double TextToReal(ShortText s) {
   const int n = s.Length();
   int i = 0;
   bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i < n && (s.AtIndex(i) == '+' || s.AtIndex(i) == '-')) negative = s.AtIndex(i++) == '-';
   const int mantissa_start = i;
 
   int digits = 0;
   bool nonzero = false;
   bool point = false;
   for (; i < n; ++i) {
-    if (IsDigit(s[i])) {
+    if (IsDigit(s.AtIndex(i))) {
       ++digits;
-      nonzero = nonzero || s[i] != '0';
-    } else if (s[i] == '.' && !point) {
+      nonzero = nonzero || s.AtIndex(i) != '0';
+    } else if (s.AtIndex(i) == '.' && !point) {
       point = true;
     } else {
       break;
@@ -221,11 +221,11 @@ double TextToReal(ShortText s) {
   }
   if (digits == 0) return 0;
 
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+  if (i < n && (s.AtIndex(i) == 'E' || s.AtIndex(i) == 'e')) {
     ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (i >= n || !IsDigit(s[i])) return 0;
-    while (i < n && IsDigit(s[i])) ++i;
+    if (i < n && (s.AtIndex(i) == '+' || s.AtIndex(i) == '-')) ++i;
+    if (i >= n || !IsDigit(s.AtIndex(i))) return 0;
+    while (i < n && IsDigit(s.AtIndex(i))) ++i;
   }
   if (i != n) return 0;
   if (!nonzero) return negative ? -0.0 : 0.0;

@@ -9,7 +9,7 @@ constexpr std::uint8_t kSpace = ' ';
 
 // The text whose every space closes a word.
 ShortText WithClosingSpace(ShortText s) {
-  if (!s.Empty() && s[s.Length() - 1] != kSpace) s.Append(kSpace);
+  if (!s.Empty() && s.AtIndex(s.Length() - 1) != kSpace) s.Append(kSpace);
   return s;
 }
 
@@ -47,7 +47,7 @@ ShortText WordAt(ShortText s, int n) {
   int word = 1;
   int start = 1;
   for (int i = 1; i <= s.Length(); ++i) {
-    if (s.At(i) != kSpace) continue;
+    if (s.AtPosition(i) != kSpace) continue;
     if (word == n) return s.Sub(start, i - start);
     ++word;
     start = i + 1;
@@ -58,7 +58,7 @@ ShortText WordAt(ShortText s, int n) {
 std::uint8_t WordCount(ShortText s) {
   s = WithClosingSpace(s);
   int spaces = 0;
-  for (int i = 0; i < s.Length(); ++i) spaces += s[i] == kSpace;
+  for (int i = 0; i < s.Length(); ++i) spaces += s.AtIndex(i) == kSpace;
   return static_cast<std::uint8_t>(spaces);
 }
 

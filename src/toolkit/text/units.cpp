@@ -29,7 +29,7 @@ bool IsTrace() {
 
 long double UnitFactor() {
   const long double per_cm = BaseUnitsPerCm;
-  switch (UnitName.At(1)) {
+  switch (UnitName.AtPosition(1)) {
     case 'c':
     case 'C':
       return per_cm;

@@ -32,8 +32,8 @@ void EmitLine(const Output& output, const ShortText& line) {
 
 ShortText TrimBlanks(const ShortText& text) {
   int first = 1, last = text.Length();
-  while (first <= last && IsBlank(text.At(first))) ++first;
-  while (last >= first && IsBlank(text.At(last))) --last;
+  while (first <= last && IsBlank(text.AtPosition(first))) ++first;
+  while (last >= first && IsBlank(text.AtPosition(last))) --last;
   return text.Sub(first, last - first + 1);
 }
 
@@ -41,18 +41,18 @@ ShortText TrimBlanks(const ShortText& text) {
 bool CommandAfterSwitches(const ShortText& tail, ShortText& command) {
   int i = 1;
   while (i <= tail.Length()) {
-    if (IsBlank(tail.At(i))) {
+    if (IsBlank(tail.AtPosition(i))) {
       ++i;
       continue;
     }
-    if (tail.At(i) != '/') return false;  // a directory for the interpreter: nothing to run
-    const std::uint8_t letter = DosUpper(tail.At(i + 1));
+    if (tail.AtPosition(i) != '/') return false;  // a directory for the interpreter: nothing to run
+    const std::uint8_t letter = DosUpper(tail.AtPosition(i + 1));
     if (letter == 'C' || letter == 'K') {
       command = tail.Sub(i + 2, ShortText::kMaxLength);
       return true;
     }
     ++i;
-    while (i <= tail.Length() && !IsBlank(tail.At(i)) && tail.At(i) != '/') ++i;
+    while (i <= tail.Length() && !IsBlank(tail.AtPosition(i)) && tail.AtPosition(i) != '/') ++i;
   }
   return false;
 }
@@ -63,7 +63,7 @@ bool SplitRedirections(const ShortText& line, ShortText& command, ShortText& out
   command = ShortText();
   bool quoted = false;
   for (int i = 1; i <= line.Length();) {
-    const std::uint8_t c = line.At(i);
+    const std::uint8_t c = line.AtPosition(i);
     if (c == '"') quoted = !quoted;
     if (quoted || (c != '>' && c != '<' && c != '|')) {
       command.Append(c);
@@ -74,14 +74,14 @@ bool SplitRedirections(const ShortText& line, ShortText& command, ShortText& out
     const bool is_output = c == '>';
     ++i;
     if (is_output) {
-      append = line.At(i) == '>';
+      append = line.AtPosition(i) == '>';
       if (append) ++i;
     }
-    while (IsBlank(line.At(i))) ++i;
+    while (IsBlank(line.AtPosition(i))) ++i;
     ShortText target;
-    while (i <= line.Length() && !IsBlank(line.At(i)) && line.At(i) != '<' && line.At(i) != '>' &&
-           line.At(i) != '|')
-      target.Append(line.At(i++));
+    while (i <= line.Length() && !IsBlank(line.AtPosition(i)) && line.AtPosition(i) != '<' &&
+           line.AtPosition(i) != '>' && line.AtPosition(i) != '|')
+      target.Append(line.AtPosition(i++));
     if (is_output) output_path = target;
   }
   return true;
@@ -100,7 +100,8 @@ bool OpenOutput(const ShortText& path, bool append, Output& output) {
 bool IsSubst(const ShortText& word) {
   int start = 1;
   for (int i = 1; i <= word.Length(); ++i)
-    if (word.At(i) == '\\' || word.At(i) == '/' || word.At(i) == ':') start = i + 1;
+    if (word.AtPosition(i) == '\\' || word.AtPosition(i) == '/' || word.AtPosition(i) == ':')
+      start = i + 1;
   const ShortText name = word.Sub(start, ShortText::kMaxLength);
   return name == ShortText::FromBytes("SUBST") || name == ShortText::FromBytes("SUBST.EXE") ||
          name == ShortText::FromBytes("SUBST.COM");
@@ -109,8 +110,9 @@ bool IsSubst(const ShortText& word) {
 std::uint8_t RunCommand(const ShortText& command_line, const Output& output) {
   const ShortText line = TrimBlanks(command_line);
   int end = 1;
-  while (end <= line.Length() && !IsBlank(line.At(end)) && line.At(end) != ',' &&
-         line.At(end) != ';' && line.At(end) != '=' && !(end > 1 && line.At(end) == '/'))
+  while (end <= line.Length() && !IsBlank(line.AtPosition(end)) && line.AtPosition(end) != ',' &&
+         line.AtPosition(end) != ';' && line.AtPosition(end) != '=' &&
+         !(end > 1 && line.AtPosition(end) == '/'))
     ++end;
   const ShortText word = DosUpper(line.Sub(1, end - 1));
   const ShortText arguments = TrimBlanks(line.Sub(end, ShortText::kMaxLength));

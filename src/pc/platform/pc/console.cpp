@@ -113,7 +113,7 @@ void ConsoleWriteChar(std::uint8_t character) {
 }
 
 void ConsoleWrite(const ShortText& text) {
-  for (int i = 0; i < text.Length(); ++i) ConsoleWriteChar(text[i]);
+  for (int i = 0; i < text.Length(); ++i) ConsoleWriteChar(text.AtIndex(i));
 }
 
 void WriteLineEnd() {

@@ -30,20 +30,20 @@ bool IsSeparator(std::uint8_t c) {
 // The last component of a path, without separators after it.
 ShortText LastComponent(const ShortText& path) {
   int end = path.Length();
-  while (end >= 1 && IsSeparator(path.At(end))) --end;
-  int start = end >= 2 && path.At(2) == ':' ? 3 : 1;
+  while (end >= 1 && IsSeparator(path.AtPosition(end))) --end;
+  int start = end >= 2 && path.AtPosition(2) == ':' ? 3 : 1;
   for (int i = start; i <= end; ++i)
-    if (IsSeparator(path.At(i))) start = i + 1;
+    if (IsSeparator(path.AtPosition(i))) start = i + 1;
   return path.Sub(start, end - start + 1);
 }
 
 // The name part: before the first point, without a colon or blanks after it, upper case.
 ShortText NamePart(const ShortText& component) {
   ShortText name;
-  for (int i = 1; i <= component.Length() && component.At(i) != '.'; ++i)
-    name.Append(component.At(i));
-  if (name.Length() > 1 && name.At(name.Length()) == ':') name.SetLength(name.Length() - 1);
-  while (!name.Empty() && name.At(name.Length()) == ' ') name.SetLength(name.Length() - 1);
+  for (int i = 1; i <= component.Length() && component.AtPosition(i) != '.'; ++i)
+    name.Append(component.AtPosition(i));
+  if (name.Length() > 1 && name.AtPosition(name.Length()) == ':') name.SetLength(name.Length() - 1);
+  while (!name.Empty() && name.AtPosition(name.Length()) == ' ') name.SetLength(name.Length() - 1);
   return DosUpper(name);
 }
 
@@ -90,7 +90,8 @@ DosDevice DeviceOfPath(const ShortText& path) {
 }
 
 ShortText WithoutDeviceColon(const ShortText& path) {
-  if (path.Length() > 2 && path.At(path.Length()) == ':' && DeviceOfPath(path) != DosDevice::kNone)
+  if (path.Length() > 2 && path.AtPosition(path.Length()) == ':' &&
+      DeviceOfPath(path) != DosDevice::kNone)
     return path.Sub(1, path.Length() - 1);
   return path;
 }

@@ -56,7 +56,7 @@ bool IsPlainAscii(const std::string& host_name) {
 
 bool IsAsciiOnly(const ShortText& text) {
   for (int i = 0; i < text.Length(); ++i)
-    if (text[i] >= 128) return false;
+    if (text.AtIndex(i) >= 128) return false;
   return true;
 }
 
@@ -70,7 +70,7 @@ ShortText HostNameToDos(const std::string& host_name) {
 std::string DosNameToHost(const ShortText& dos_name) {
   std::string host;
   for (int i = 0; i < dos_name.Length(); ++i) {
-    const std::uint8_t c = dos_name[i];
+    const std::uint8_t c = dos_name.AtIndex(i);
     if (c < 128)
       host.push_back(static_cast<char>(c));
     else

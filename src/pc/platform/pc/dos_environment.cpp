@@ -68,7 +68,7 @@ ShortText ProgramPath(const MachineConfig& config) {
   const ShortText name = DosProgramName(host_path.substr(host_path.rfind('/') + 1));
   ShortText directory;
   if (!HostPathToDos(ProgramHostDirectory(config), directory)) return name;
-  if (directory[directory.Length() - 1] != '\\') directory.Append('\\');
+  if (directory.AtIndex(directory.Length() - 1) != '\\') directory.Append('\\');
   return directory + name;
 }
 

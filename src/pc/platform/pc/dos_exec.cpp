@@ -18,7 +18,8 @@ std::uint16_t& ExitCode() {
 ShortText FileName(const ShortText& path) {
   int start = 1;
   for (int i = 1; i <= path.Length(); ++i)
-    if (path.At(i) == '\\' || path.At(i) == '/' || path.At(i) == ':') start = i + 1;
+    if (path.AtPosition(i) == '\\' || path.AtPosition(i) == '/' || path.AtPosition(i) == ':')
+      start = i + 1;
   return path.Sub(start, ShortText::kMaxLength);
 }
 

@@ -28,9 +28,10 @@ DosError DosGetPathForm(const ShortText& path, std::uint8_t form, std::uint8_t f
 DosError DosGetVolumeInformation(const ShortText& root, DosVolumeInformation& information) {
   information = DosVolumeInformation();
   const bool root_form =
-      (root.Length() == 3 && (root[2] == '\\' || root[2] == '/')) || root.Length() == 2;
-  if (!root_form || root[1] != ':') return kDosPathNotFound;
-  if (FindDrive(static_cast<char>(root[0])) == nullptr) return kDosInvalidDrive;
+      (root.Length() == 3 && (root.AtIndex(2) == '\\' || root.AtIndex(2) == '/')) ||
+      root.Length() == 2;
+  if (!root_form || root.AtIndex(1) != ':') return kDosPathNotFound;
+  if (FindDrive(static_cast<char>(root.AtIndex(0))) == nullptr) return kDosInvalidDrive;
   information.file_system = ShortText::FromBytes("FAT");
   information.flags = kVolumeCasePreserved | kVolumeUnicode | kVolumeLongNames;
   information.max_name = 255;

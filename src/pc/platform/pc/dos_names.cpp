@@ -29,7 +29,7 @@ std::array<std::uint8_t, 11> Fields(const ShortText& text) {
   std::size_t field = 0;
   std::size_t field_end = 8;
   for (; position < text.Length(); ++position) {
-    const std::uint8_t c = DosUpper(text[position]);
+    const std::uint8_t c = DosUpper(text.AtIndex(position));
     if (c == '.') {
       if (field_end == 11) break;  // a second point ends the extension
       field = 8;
@@ -47,16 +47,16 @@ std::array<std::uint8_t, 11> Fields(const ShortText& text) {
 
 bool LongMatch(const ShortText& pattern, int p, const ShortText& name, int n) {
   while (p < pattern.Length()) {
-    const std::uint8_t c = pattern[p];
+    const std::uint8_t c = pattern.AtIndex(p);
     if (c == '*') {
-      while (p < pattern.Length() && pattern[p] == '*') ++p;
+      while (p < pattern.Length() && pattern.AtIndex(p) == '*') ++p;
       if (p == pattern.Length()) return true;
       for (int k = n; k <= name.Length(); ++k)
         if (LongMatch(pattern, p, name, k)) return true;
       return false;
     }
     if (n == name.Length()) return false;
-    if (c != '?' && DosUpper(c) != DosUpper(name[n])) return false;
+    if (c != '?' && DosUpper(c) != DosUpper(name.AtIndex(n))) return false;
     ++p;
     ++n;
   }
@@ -71,7 +71,7 @@ std::uint8_t DosUpper(std::uint8_t c) {
 
 ShortText DosUpper(const ShortText& text) {
   ShortText upper = text;
-  for (int i = 0; i < upper.Length(); ++i) upper[i] = DosUpper(upper[i]);
+  for (int i = 0; i < upper.Length(); ++i) upper.AtIndex(i) = DosUpper(upper.AtIndex(i));
   return upper;
 }
 
@@ -97,19 +97,19 @@ bool IsShortName(const ShortText& name) {
   if (name_length < 1 || name_length > 8 || extension_length > 3) return false;
   if (dot != 0 && extension_length == 0) return false;
   for (int i = 0; i < name.Length(); ++i)
-    if (i != dot - 1 && !IsShortNameChar(name[i])) return false;
+    if (i != dot - 1 && !IsShortNameChar(name.AtIndex(i))) return false;
   return true;
 }
 
 bool CutToShortName(const ShortText& component, bool allow_wildcards, ShortText& short_name) {
   short_name = ShortText();
   ShortText text = component;
-  while (!text.Empty() && text[text.Length() - 1] == '.') text.SetLength(text.Length() - 1);
-  if (text.Empty() || text[0] == '.') return false;
+  while (!text.Empty() && text.AtIndex(text.Length() - 1) == '.') text.SetLength(text.Length() - 1);
+  if (text.Empty() || text.AtIndex(0) == '.') return false;
   ShortText name, extension;
   bool in_extension = false;
   for (int i = 0; i < text.Length(); ++i) {
-    const std::uint8_t c = text[i];
+    const std::uint8_t c = text.AtIndex(i);
     if (c == '.') {
       if (in_extension) break;
       in_extension = true;
@@ -126,12 +126,12 @@ bool CutToShortName(const ShortText& component, bool allow_wildcards, ShortText&
 
 bool CleanLongName(const ShortText& component, bool allow_wildcards, ShortText& long_name) {
   long_name = component;
-  while (!long_name.Empty() &&
-         (long_name[long_name.Length() - 1] == '.' || long_name[long_name.Length() - 1] == ' '))
+  while (!long_name.Empty() && (long_name.AtIndex(long_name.Length() - 1) == '.' ||
+                                long_name.AtIndex(long_name.Length() - 1) == ' '))
     long_name.SetLength(long_name.Length() - 1);
   if (long_name.Empty()) return false;
   for (int i = 0; i < long_name.Length(); ++i) {
-    const std::uint8_t c = long_name[i];
+    const std::uint8_t c = long_name.AtIndex(i);
     if (IsForbiddenEverywhere(c) && !(allow_wildcards && IsWildcard(c))) return false;
   }
   return true;

@@ -79,19 +79,19 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
   if (path.Empty()) return kDosFileNotFound;
   int start = 1;
   char letter = CurrentDriveLetter();
-  if (path.Length() >= 2 && path.At(2) == ':') {
-    letter = static_cast<char>(DosUpper(path.At(1)));
+  if (path.Length() >= 2 && path.AtPosition(2) == ':') {
+    letter = static_cast<char>(DosUpper(path.AtPosition(1)));
     start = 3;
   }
   const DosDrive* drive = FindDrive(letter);
   if (drive == nullptr) return kDosPathNotFound;
   const ShortText rest = path.Sub(start, ShortText::kMaxLength);
-  if (rest.Length() >= 2 && IsSeparator(rest[0]) && IsSeparator(rest[1]))
+  if (rest.Length() >= 2 && IsSeparator(rest.AtIndex(0)) && IsSeparator(rest.AtIndex(1)))
     return kDosPathNotFound;  // a network name: no network here
 
   // The components, "." and ".." resolved on the DOS path (the parent of the root is the root).
   std::vector<ShortText> pieces;
-  if (rest.Empty() || !IsSeparator(rest[0])) pieces = drive->current;
+  if (rest.Empty() || !IsSeparator(rest.AtIndex(0))) pieces = drive->current;
   ShortText piece;
   const auto flush = [&] {
     if (piece == ShortText::FromBytes("..")) {
@@ -102,13 +102,13 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
     piece = ShortText();
   };
   for (int i = 0; i < rest.Length(); ++i) {
-    if (IsSeparator(rest[i]))
+    if (IsSeparator(rest.AtIndex(i)))
       flush();
     else
-      piece.Append(rest[i]);
+      piece.Append(rest.AtIndex(i));
   }
   flush();
-  resolved.trailing_separator = !rest.Empty() && IsSeparator(rest[rest.Length() - 1]);
+  resolved.trailing_separator = !rest.Empty() && IsSeparator(rest.AtIndex(rest.Length() - 1));
 
   resolved.drive = drive->letter;
   resolved.true_drive = drive->subst_of != 0 ? drive->subst_of : drive->letter;

@@ -200,9 +200,9 @@ DosError ResolveSearch(const ShortText& path, NameForm form, ResolvedPath& resol
 bool SearchDotEntry(const ShortText& path, NameForm form, std::uint8_t allowed,
                     std::uint8_t required, DosError nothing_found, ResolvedPath& directory,
                     std::vector<FoundEntry>& results, DosError& error) {
-  int start = path.Length() >= 2 && path.At(2) == ':' ? 3 : 1;
+  int start = path.Length() >= 2 && path.AtPosition(2) == ':' ? 3 : 1;
   for (int i = start; i <= path.Length(); ++i)
-    if (path.At(i) == '\\' || path.At(i) == '/') start = i + 1;
+    if (path.AtPosition(i) == '\\' || path.AtPosition(i) == '/') start = i + 1;
   const ShortText dots = path.Sub(start, ShortText::kMaxLength);
   if (dots != ShortText::FromBytes(".") && dots != ShortText::FromBytes("..")) return false;
   error =

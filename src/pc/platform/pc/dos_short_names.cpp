@@ -48,20 +48,20 @@ std::map<std::pair<dev_t, ino_t>, DirectoryNames>& KnownDirectories() {
 void AliasBasis(const ShortText& long_name, ShortText& name, ShortText& extension) {
   ShortText text;
   for (int i = 0; i < long_name.Length(); ++i)
-    if (long_name[i] != ' ') text.Append(DosUpper(long_name[i]));
+    if (long_name.AtIndex(i) != ' ') text.Append(DosUpper(long_name.AtIndex(i)));
   int start = 1;
-  while (start <= text.Length() && text.At(start) == '.') ++start;
+  while (start <= text.Length() && text.AtPosition(start) == '.') ++start;
   text = text.Sub(start, ShortText::kMaxLength);
   int last_dot = 0;
   for (int i = text.Length(); i >= 1; --i)
-    if (text.At(i) == '.') {
+    if (text.AtPosition(i) == '.') {
       last_dot = i;
       break;
     }
   const auto clean = [](const ShortText& part, int limit) {
     ShortText out;
     for (int i = 0; i < part.Length() && out.Length() < limit; ++i) {
-      const std::uint8_t c = part[i];
+      const std::uint8_t c = part.AtIndex(i);
       if (c == '.') continue;
       out.Append(c < 128 && IsShortNameChar(c) ? c : static_cast<std::uint8_t>('_'));
     }

@@ -34,7 +34,7 @@ ShortText DosProgramName(const std::string& host_name) {
   const ShortText cp437 = ShortText::FromUtf8(stem);
   ShortText name;
   for (int i = 0; i < cp437.Length() && name.Length() < 8; ++i) {
-    const std::uint8_t c = cp437[i];
+    const std::uint8_t c = cp437.AtIndex(i);
     name.Append(IsShortNameChar(c) ? DosUpper(c) : static_cast<std::uint8_t>('_'));
   }
   if (name.Empty()) name = ShortText::FromBytes("PROGRAM");
