@@ -115,12 +115,19 @@ talmor_pid() { pgrep -P "$(t display -p -t "$PANE" '#{pane_pid}')" -x talmor || 
 # expect_same_as_headless COLOURS "HEADLESS SCRIPT" [CHARACTERS]: the pane shows, cell by cell,
 # what the headless run of the same script ends with (COLOURS and CHARACTERS as
 # compare_screen.pl takes them).
+# A screen that is still being redrawn (a loaded machine, the sanitizers, a resize) can look stable
+# for a moment: the comparison is tried again for a few seconds before it counts as a failure.
 expect_same_as_headless() {
   local colours=$1 script=$2 characters=${3:-utf8}
-  wait_until_stable || fail "the screen kept changing"
-  capture_colours >"$RUN/capture"
   "$TALMOR" --headless --dump both --keys "$script" >"$RUN/dump" ||
     fail "the headless run failed"
-  perl "$E2E_DIR/compare_screen.pl" "$RUN/capture" "$RUN/dump" "$colours" "$characters" ||
-    fail "the terminal does not show what video memory holds (script: $script)"
+  for _ in $(seq 25); do
+    wait_until_stable || fail "the screen kept changing"
+    capture_colours >"$RUN/capture"
+    perl "$E2E_DIR/compare_screen.pl" "$RUN/capture" "$RUN/dump" "$colours" "$characters" \
+      >"$RUN/compare" 2>&1 && return 0
+    sleep 0.2
+  done
+  cat "$RUN/compare"
+  fail "the terminal does not show what video memory holds (script: $script)"
 }
