@@ -274,3 +274,34 @@ TEST_F(DosDirectoryTest, ASearchGoesOverMoreThan65536Entries) {
 
 }  // namespace
 }  // namespace talmor::testing
+
+namespace talmor::testing {
+namespace {
+
+// A plain short name in a directory the kernel has not listed yet is looked up by one pass over
+// the host names (no listing is built): the answers are those of a listed directory, in any
+// case, for ASCII and converted names, and an alias is still found through the listing.
+TEST_F(DosDirectoryTest, PlainNamesInADirectoryNotListedYet) {
+  WriteHostFile("c/d/Talmor.Ovr", "x");
+  WriteHostFile("c/d/\xC3\xA9t\xC3\xA9.txt", "x");  // "été.txt"
+  WriteHostFile("c/d/a long name.text", "x");
+  BootDos();
+  const struct {
+    const char* path;
+    bool found;
+  } cases[] = {
+      {"C:\\D\\TALMOR.OVR", true}, {"C:\\D\\talmor.ovr", true},   {"C:\\D\\TALMOR.EXE", false},
+      {"C:\\D\\été.TXT", true},    {"C:\\D\\ALONGN~1.TEX", true}, {"C:\\D\\NOTHERE", false},
+  };
+  for (const auto& c : cases) {
+    BootDos();  // nothing listed yet
+    std::uint16_t handle = 0;
+    const DosError error = DosOpenFile(Dos(c.path), 0, handle);
+    EXPECT_EQ(error == kDosOk, c.found) << c.path;
+    if (error == kDosOk) DosCloseFile(handle);
+    EXPECT_EQ(Found(c.path), c.found) << c.path << " (listed)";
+  }
+}
+
+}  // namespace
+}  // namespace talmor::testing

@@ -354,6 +354,30 @@ std::size_t HostDirectory::FindHostName(const std::string& host_name) const {
   return static_cast<std::size_t>(found - names_.begin());
 }
 
+bool PlainNameAbsent(const std::string& host_directory, const ShortText& name) {
+  if (!IsShortName(name) || name.Find('~') > 0) return false;
+  const bool kept =
+      std::any_of(Listings().listings.begin(), Listings().listings.end(),
+                  [&](const CachedListing& c) { return c.host_directory == host_directory; });
+  if (kept) return false;
+  DIR* dir = opendir(host_directory.c_str());
+  if (dir == nullptr) return false;
+  bool absent = true;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string host_name = entry->d_name;
+    bool exact = true, too_long = false;
+    const ShortText long_name = IsPlainAscii(host_name)
+                                    ? ShortText::FromBytes(host_name)
+                                    : ConvertHostName(host_name, exact, too_long);
+    if (!too_long && CompareFolded(long_name.View(), name.View()) == 0) {
+      absent = false;
+      break;
+    }
+  }
+  closedir(dir);
+  return absent;
+}
+
 std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_directory) {
   auto cached =
       std::find_if(Listings().listings.begin(), Listings().listings.end(),

@@ -68,6 +68,14 @@ class HostDirectory {
 // cannot be read.
 std::shared_ptr<const HostDirectory> ReadHostDirectory(const std::string& host_directory);
 
+// Whether a plain short name (8.3, without '~') is certainly not in a host directory, told
+// without building the directory's listing when none is kept. Such a name can only be an
+// entry's own name, case ignored (the aliases the kernel gives hold a '~'), so one pass over the
+// host names settles it: a look for one file along the search path then costs no listing of
+// each directory on it. False when the name may be there, when the directory cannot be read,
+// or when its listing is kept (a look in it is as cheap).
+bool PlainNameAbsent(const std::string& host_directory, const ShortText& name);
+
 // Kernel: an entry was created or removed at this host path; its directory is read again at the
 // next look.
 void HostEntryChanged(const std::string& host_path);

@@ -140,7 +140,7 @@ DosError ResolveDosPath(const ShortText& path, NameForm form, bool allow_wildcar
       entry = FindHostEntry(SystemDriveEntries(), long_name);
       if (entry == nullptr && form == NameForm::kShort && cut_ok)
         entry = FindHostEntry(SystemDriveEntries(), cut);
-    } else if (parent_is_directory && !pattern) {
+    } else if (parent_is_directory && !pattern && !PlainNameAbsent(resolved.host_path, long_name)) {
       if (const auto listing = ReadHostDirectory(resolved.host_path)) {
         std::size_t index = listing->Find(long_name);
         if (index == HostDirectory::kNone && form == NameForm::kShort && cut_ok)
