@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   }
   const std::string host_path = std::filesystem::absolute(argv[1]).string();
   const ShortText text = ShortText::FromUtf8(argv[2]);
-  const int screens = std::atoi(argv[3]);
+  const int screens = static_cast<int>(std::strtol(argv[3], nullptr, 10));
 
   double find_seconds = 0;
   std::int32_t offset = -1;

@@ -83,7 +83,7 @@ bool IsPageHeader(const std::string& line) {
 
 // The line as the viewer puts it on the screen: tabs as six spaces, two leading spaces dropped,
 // no braces.
-std::string Shown(std::string line) {
+std::string Shown(const std::string& line) {
   std::string out;
   for (char c : line) out += c == '\t' ? std::string(6, ' ') : std::string(1, c);
   if (out.starts_with("  ")) out.erase(0, 2);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 
 #include "dos/confined_drives.h"

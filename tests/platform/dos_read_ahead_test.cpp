@@ -41,7 +41,7 @@ struct Model {
 
   std::string Read(std::uint16_t count) {
     const std::size_t at = std::min<std::size_t>(position, file.size());
-    const std::string got = file.substr(at, count);
+    std::string got = file.substr(at, count);
     position += static_cast<std::uint32_t>(got.size());
     return got;
   }
@@ -87,7 +87,7 @@ void RunSteps(const DosReadAheadTest& test, const std::vector<Step>& steps) {
       case Op::kSeekStart:
       case Op::kSeekCurrent:
       case Op::kSeekEnd: {
-        const std::uint8_t origin = static_cast<std::uint8_t>(static_cast<int>(step.op) - 1);
+        const auto origin = static_cast<std::uint8_t>(static_cast<int>(step.op) - 1);
         const std::int64_t base = origin == 0   ? 0
                                   : origin == 1 ? model.position
                                                 : static_cast<std::int64_t>(model.file.size());

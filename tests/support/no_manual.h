@@ -3,8 +3,7 @@
 // it otherwise.
 #pragma once
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 

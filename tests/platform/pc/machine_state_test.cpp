@@ -87,8 +87,8 @@ std::string StateAtStart() {
     s += value;
     s += '\n';
   };
-  add("counts", Num(IdleCount()) + "," + Num(TimedWaitCount()) + "," + Num(ServiceCallCount()) +
-                    "," + Num(BellCount()));
+  add("counts", std::to_string(IdleCount()) + "," + std::to_string(TimedWaitCount()) + "," +
+                    std::to_string(ServiceCallCount()) + "," + std::to_string(BellCount()));
   add("standard output", TakeStandardOutput());
   add("memory", MemoryHash());
   add("heap", Num(HeapTotalFree()) + "," + Num(HeapLargestFree()));

@@ -221,7 +221,7 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
   }
   if (open_handle->device == DosDevice::kNotReady) return kDosNotReady;
   if (open_handle->fd < 0 || count == 0) return kDosOk;  // NUL and the standard devices
-  std::uint8_t* const to = static_cast<std::uint8_t*>(buffer);
+  auto* const to = static_cast<std::uint8_t*>(buffer);
   ReadAhead& ahead = open_handle->read_ahead;
   std::uint32_t total = 0;
   // A read as large as the buffer goes straight to the host.

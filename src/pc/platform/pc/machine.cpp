@@ -11,7 +11,8 @@
 
 namespace talmor::pc {
 
-MachineState g_machine;
+// Its parts' default values take nothing from the heap, so building it cannot throw.
+MachineState g_machine;  // NOLINT(cert-err58-cpp)
 
 namespace {
 // Outside the machine's state: a signal handler sets it, which only a volatile sig_atomic_t
