@@ -115,6 +115,29 @@ TEST_F(PageViewerTest, TopicEndRightAfterAFullScreenKeepsTheScreenAndDropsPgDn) 
   EXPECT_EQ(RowsOf(screens_[2], 3, 24), Rows(Numbered("F", 1, 22)));
 }
 
+// A topic without an end line whose last screen ends right at the file's end: after the
+// end-of-file message the screen read back is the one on display, so paging back goes on to the
+// screen before it, and paging forwards again shows the last screen.
+TEST_F(PageViewerTest, FileEndRightAfterAFullScreenOfATopicKeepsItsScreensInStep) {
+  std::vector<std::string> lines = {"   " + kBullet + "Tail" + kBullet};
+  for (const std::string& l : Numbered("T", 1, 44)) lines.push_back(l);
+  lines.emplace_back("");
+  WriteManual(ManualText(lines));
+  Script({"dump", "PgDn", "dump", "PgDn", "dump", "PgUp", "dump", "PgDn", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic("Tail"_t); }));
+  ASSERT_EQ(screens_.size(), 5u);
+  const std::vector<std::string> first = Rows(Numbered("T", 1, 22));
+  const std::vector<std::string> second = Rows(Numbered("T", 23, 44));
+  EXPECT_EQ(RowsOf(screens_[0], 3, 24), first);
+  EXPECT_EQ(RowsOf(screens_[1], 3, 24), second);
+  EXPECT_EQ(screens_[2].Row(25), Line80("fin de fichier."));
+  // The key that ended the message pages back from the last screen to the first.
+  EXPECT_EQ(RowsOf(screens_[3], 3, 24), first);
+  EXPECT_EQ(screens_[3].Row(25), Line80(kStatusFirst));
+  EXPECT_EQ(RowsOf(screens_[4], 3, 24), second);
+  EXPECT_EQ(screens_[4].Row(25), Line80(kStatusBoth));
+}
+
 TEST_F(PageViewerTest, ExamplesSwitchedOnShowFromTheNextScreen) {
   std::vector<std::string> lines = Numbered("W", 1, 30);
   lines[4] = "\xFE ex5";

@@ -159,7 +159,9 @@ void TakeFileEnd(ManualView& view) {
   }
   if (view.count == 0 && view.ends_in_a_row > 0) {
     // Both ends met with nothing to show between them (every line now hidden): the screen on
-    // display waits for a command rather than the viewer bouncing between the two ends.
+    // display waits for a command rather than the viewer bouncing between the two ends. It was
+    // counted in advance at the other end; nothing was read back since.
+    view.screens_moved += view.forward ? 1 : -1;
     view.command = ShowBoundaryScreen(view, view.forward);
     if (IsOneOf(view.command, "QR")) view.running = false;
   } else if (view.count == 0) {
@@ -169,6 +171,9 @@ void TakeFileEnd(ManualView& view) {
     WriteHighlighted(PadRight((view.forward ? "fin"_t : "début"_t) + " de fichier."_t, 79));
     while (!KeyWaiting()) {
     }
+    // The screen read back from here is the one on display: counted once more now, reading it
+    // counts back to it, so the screens before it keep their numbers (a topic's first one too).
+    view.screens_moved += view.forward ? 1 : -1;
     view.forward = !view.forward;
   } else {
     // What was gathered up to the end is shown, and the user chooses where to go from there.
