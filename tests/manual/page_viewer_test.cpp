@@ -227,6 +227,39 @@ TEST_F(PageViewerTest, LineThatTabsWidenToEightyColumnsTakesOneRow) {
   EXPECT_EQ(RowsOf(screens_[0], 3, 4), Rows({"      " + std::string(74, 'a'), "next"}));
 }
 
+// A line wider than a row goes on over the next rows and the next line starts on a row of its
+// own; at the screen's last text row a wide line is cut there, so the screen never scrolls.
+TEST_F(PageViewerTest, WideLinesTakeWholeRowsAndNeverScrollTheScreen) {
+  std::vector<std::string> lines = Numbered("W", 1, 30);
+  lines[1] = std::string(85, 'a');
+  lines[2] = std::string(20, '\t') + std::string(40, 'b');
+  WriteManual(ManualText(lines));
+  Script({"dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 1u);
+  const auto& s = screens_[0];
+  EXPECT_EQ(s.Row(1), Line80(std::string(35, ' ') + "C:\\VL.TXT"));
+  EXPECT_EQ(RowsOf(s, 3, 9), Rows({"W01", std::string(80, 'a'), "aaaaa", "",
+                                   std::string(40, ' ') + std::string(40, 'b'), "W04", "W05"}));
+  // W21 would start on row 25: the wrapped lines have used up the screen's rows.
+  EXPECT_EQ(s.Row(24), Line80("W20"));
+  EXPECT_EQ(s.Row(25), Line80(kStatusBoth));
+}
+
+TEST_F(PageViewerTest, WideLastLineIsCutAtTheLastTextRow) {
+  std::vector<std::string> lines = Numbered("W", 1, 21);
+  lines.push_back(std::string(40, '\t') + "x");
+  lines.emplace_back("after");
+  WriteManual(ManualText(lines));
+  Script({"dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].Row(1), Line80(std::string(35, ' ') + "C:\\VL.TXT"));
+  EXPECT_EQ(RowsOf(screens_[0], 3, 23), Rows(Numbered("W", 1, 21)));
+  EXPECT_EQ(screens_[0].Row(24), Line80(""));
+  EXPECT_EQ(screens_[0].Row(25), Line80(kStatusBoth));
+}
+
 // Page breaks drawn from lines gathered backwards look the same as forwards.
 TEST_F(PageViewerTest, RulesAreTheSameBothWays) {
   std::vector<std::string> lines = Numbered("W", 1, 30);

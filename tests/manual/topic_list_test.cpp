@@ -82,6 +82,18 @@ TEST_F(TopicListTest, ManualWithoutTopicsListsTheWholeManualOnly) {
   EXPECT_EQ(screens_[0].Row(4), Line80(""));
 }
 
+// An entry is cut to 80 characters and shown after a space: one of 80 takes a row and one more
+// cell, and the next entry starts on a row of its own.
+TEST_F(TopicListTest, LongEntryWrapsAndTheNextStartsOnItsOwnRow) {
+  WriteManual(ManualText({kBullet + std::string(90, 'k') + kBullet, kBullet + "B" + kBullet}));
+  Script({"dump", "Esc"});
+  ASSERT_TRUE(Returns([] { HelpTopics(); }));
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].Row(4), Line80("   2 " + std::string(75, 'k')));
+  EXPECT_EQ(screens_[0].Row(5), Line80("k"));
+  EXPECT_EQ(screens_[0].Row(6), Line80("   3 B"));
+}
+
 TEST_F(TopicListTest, PagingAListOfThirtyEntries) {
   WriteManual(ManyTopics(29));
   Script(

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint8_t kRuleChar = 196;
 constexpr int kStoredLineLength = 120;
+constexpr int kLastTextRow = 24;
 
 bool IsOneOf(std::uint8_t command, const char* letters) {
   for (const char* c = letters; *c != 0; ++c)
@@ -38,12 +39,15 @@ ShortText RuleLine(const ManualView& view, int shown_number) {
   return " "_t + view.rule + label;
 }
 
-// One manual line at the cursor; then down to the next row unless it filled a whole row (the
-// cursor has wrapped already) or it is the last row of the screen.
+// One manual line at the cursor, cut so that it never runs past the last text row (writing the
+// status row's last cell would scroll the screen); then down to the next row unless it is the
+// last line of the screen or it ended on a row's last cell (the cursor has wrapped already).
 void WriteScreenLine(ShortText s, bool line_feed) {
   if (s.Sub(1, 2) == "  "_t) s.Delete(1, 2);
+  s = CutMarkedLine(s, (kLastTextRow - pc::WhereY()) * 80 + 81 - pc::WhereX());
   WriteMarkedLine(s);
-  if (MarkedLineWidth(s) < 80 && line_feed) pc::WriteLineEnd();
+  const int width = MarkedLineWidth(s);
+  if (line_feed && (width == 0 || width % 80 != 0)) pc::WriteLineEnd();
 }
 
 void DrawDisplayed(const ManualView& view) {
@@ -56,13 +60,13 @@ void DrawDisplayed(const ManualView& view) {
     for (int k = count; k >= 1; --k) {
       if (IsPageBreakLine(lines[k - 1])) lines[k - 1] = RuleLine(view, n--);
     }
-    for (int k = 1; k <= count && pc::WhereY() <= 24; ++k)
+    for (int k = 1; k <= count && pc::WhereY() <= kLastTextRow; ++k)
       WriteScreenLine(lines[k - 1], k < kScreenLineCount);
     return;
   }
   while (count >= 1 && TrimRight(lines[count - 1]).Empty()) --count;
   int n = view.displayed_page - ManualPageOffset;
-  for (int k = count; k >= 1 && pc::WhereY() <= 24; --k) {
+  for (int k = count; k >= 1 && pc::WhereY() <= kLastTextRow; --k) {
     ShortText s = lines[k - 1];
     if (IsPageBreakLine(s)) s = RuleLine(view, ++n);
     WriteScreenLine(s, k > 1);

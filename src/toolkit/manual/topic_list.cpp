@@ -45,7 +45,8 @@ void DrawList(TopicListView& view, std::int16_t first) {
     s = ReplaceAll(s, ShortText::Of(kTopicMark), " "_t);
     s = ReplaceAll(s, "."_t, " "_t);
     pc::ConsoleWrite(s);
-    if (s.Length() < 80 && i < first + kListLines - 1) pc::WriteLineEnd();
+    // An entry that ends on a row's last cell has wrapped already.
+    if (s.Length() % 80 != 0 && i < first + kListLines - 1) pc::WriteLineEnd();
   }
 }
 

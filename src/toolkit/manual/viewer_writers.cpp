@@ -61,6 +61,16 @@ int MarkedLineWidth(const ShortText& line) {
   return width;
 }
 
+ShortText CutMarkedLine(const ShortText& line, int cells) {
+  ShortText s = ExpandTabs(line);
+  int width = 0;
+  for (int i = 1; i <= s.Length(); ++i) {
+    if (s.AtPosition(i) == '{' || s.AtPosition(i) == '}') continue;
+    if (++width > cells) return s.Sub(1, i - 1);
+  }
+  return s;
+}
+
 void DrawViewerTitle(const ShortText& title, std::int32_t n) {
   SelectDialogColours();
   ClearAll();

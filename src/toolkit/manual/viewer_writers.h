@@ -12,6 +12,8 @@ namespace talmor {
 void WriteMarkedLine(const ShortText& line);
 // The number of cells WriteMarkedLine takes for the line.
 int MarkedLineWidth(const ShortText& line);
+// The line with its tabs widened, cut after at most cells shown characters (braces kept).
+ShortText CutMarkedLine(const ShortText& line, int cells);
 // The text in the normal colours; the dialog colours are selected afterwards.
 void WriteHighlighted(const ShortText& text);
 // Clears the screen in the dialog colours and centres the title (with " (n)" when n > 0) on
