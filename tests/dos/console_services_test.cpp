@@ -230,6 +230,16 @@ TEST_F(ConsoleLineTest, ReadConsoleLineEchoesEditsAndNeverScrolls) {
   EXPECT_EQ(testing::RowText(25), testing::Line80(std::string(74, ' ') + "acdef"));
 }
 
+TEST_F(ConsoleLineTest, EscTakesBackTheWholeLine) {
+  pc::GotoXY(10, 5);
+  for (const char* key : {"a", "b", "c", "Esc", "Esc", "x", "Enter"})
+    front_end_.script.emplace_back([key] { Press(key); });
+  ShortText line;
+  ASSERT_EQ(RunToStop([&] { line = ReadConsoleLine(80); }), std::nullopt);
+  EXPECT_EQ(line, "x"_t);
+  EXPECT_EQ(testing::RowText(5), testing::Line80(std::string(9, ' ') + "x"));
+}
+
 TEST_F(ConsoleLineTest, ReadConsoleLineStopsAtItsLength) {
   for (const char* key : {"1", "2", "3", "4", "Enter"})
     front_end_.script.emplace_back([key] { Press(key); });

@@ -10,6 +10,8 @@
 #include "manual/help_entry.h"
 #include "manual/manual_fixture.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/mouse_input.h"
+#include "screen/mouse_layer.h"
 
 namespace talmor {
 namespace {
@@ -309,6 +311,29 @@ TEST_F(PageViewerTest, TopicWithoutVisibleLinesShowsAnEmptyPage) {
   EXPECT_EQ(screens_[0].Row(1), Line80(std::string(37, ' ') + "Empty"));
   EXPECT_EQ(RowsOf(screens_[0], 2, 24), std::vector<std::string>(23, Line80("")));
   EXPECT_EQ(screens_[0].Row(25), Line80(kStatusLast));
+}
+
+// The right button leaves the viewer; the pointer is then free on the whole screen again and
+// back where it was when the viewer started.
+TEST_F(PageViewerTest, RightClickLeavesAndGivesThePointerBack) {
+  config_.mouse_present = true;
+  BootWith(config_);
+  ProgramDirectory = "C:\\"_t;
+  MouseReset();
+  MousePresent = MouseDetect();
+  LimitPointerX(0, 200);
+  LimitPointerY(0, 80);
+  MovePointer(104, 40);
+  WriteManual(ManualText({"one"}));
+  auto& script = front_end_.script;
+  script.emplace_back([] { pc::SetMouseInput(160, 64, pc::kMouseRight); });
+  script.emplace_back([] { pc::SetMouseInput(160, 64, 0); });
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  EXPECT_EQ(PointerX(), 104);
+  EXPECT_EQ(PointerY(), 40);
+  MovePointer(600, 190);
+  EXPECT_EQ(PointerX(), 600);
+  EXPECT_EQ(PointerY(), 190);
 }
 
 TEST_F(PageViewerTest, FailureMessages) {

@@ -61,13 +61,16 @@ ShortText ReadConsoleLine(int max_length) {
   for (;;) {
     const std::uint16_t key = PollKey();
     if (key == 13) return line;
-    if (key == 8) {
-      if (line.Empty()) continue;
-      if (shown == line.Length()) {
-        pc::ConsoleWrite(ShortText::FromBytes("\b \b"));
-        --shown;
-      }
-      line.SetLength(line.Length() - 1);
+    if (key == 8 || key == 27) {
+      // Esc takes back the whole line, as the console's line input does.
+      do {
+        if (line.Empty()) break;
+        if (shown == line.Length()) {
+          pc::ConsoleWrite(ShortText::FromBytes("\b \b"));
+          --shown;
+        }
+        line.SetLength(line.Length() - 1);
+      } while (key == 27);
     } else if (key >= 32 && key <= 255 && line.Length() < max_length) {
       const pc::TextWindow window = pc::CurrentWindow();
       const bool room = pc::WhereX() < window.right - window.left + 1;
