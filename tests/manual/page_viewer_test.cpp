@@ -47,6 +47,13 @@ const std::string kStatusBoth =
 const std::string kStatusFirst = "              btD/Esc-Quit PgDn-Suiv F2-Ex F4-Find ^L-Next find";
 const std::string kStatusLast = "              btD/Esc-Quit PgUp-Préc F2-Ex F4-Find ^L-Next find";
 
+// A page break as drawn: a space, the rule and the page label.
+std::string RuleRow(const std::string& label) {
+  std::string row = " ";
+  for (int i = 0; i < 74; ++i) row += "─";
+  return row + label;
+}
+
 class PageViewerTest : public testing::ManualTest {
  protected:
   // A topic of the given lines between its start and end lines, after a first topic.
@@ -311,6 +318,20 @@ TEST_F(PageViewerTest, TopicWithoutVisibleLinesShowsAnEmptyPage) {
   EXPECT_EQ(screens_[0].Row(1), Line80(std::string(37, ' ') + "Empty"));
   EXPECT_EQ(RowsOf(screens_[0], 2, 24), std::vector<std::string>(23, Line80("")));
   EXPECT_EQ(screens_[0].Row(25), Line80(kStatusLast));
+}
+
+// A topic that starts on the file's last line has nothing to show: after the message the viewer
+// starts again at page 1 of the whole manual, past the front matter.
+TEST_F(PageViewerTest, NothingToShowRestartsAtPageOne) {
+  WriteManual(ManualText({"front1\f", "front2\f", "front3\f", "page one", "end one\f", "page two",
+                          "   " + kBullet + "Last" + kBullet}));
+  Script({"dump", "Esc", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic("Last"_t); }));
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_EQ(screens_[0].Row(1).find("page non trouvé."), 0u) << screens_[0].Row(1);
+  EXPECT_EQ(screens_[1].Row(1), Line80(std::string(33, ' ') + "C:\\VL.TXT (2)"));
+  EXPECT_EQ(RowsOf(screens_[1], 3, 7),
+            Rows({"page one", RuleRow("   1"), "page two", " ∙Last∙", ""}));
 }
 
 // The right button leaves the viewer; the pointer is then free on the whole screen again and
