@@ -214,6 +214,20 @@ TEST_F(PageViewerTest, SearchFoundThenNotFound) {
   EXPECT_EQ(screens_[3].Row(3), Line80("alpha"));
 }
 
+// F4 only notes the text: inside the manual the next screen follows, on a topic's last screen
+// the same screen stays; Ctrl-L then searches.
+TEST_F(PageViewerTest, SearchTextIsNotedThenSearchedByCtrlL) {
+  std::vector<std::string> lines = Numbered("W", 1, 60);
+  lines[49] = "W50 mark";
+  WriteManual(ManualText(lines));
+  Script({"F4", "m", "a", "r", "k", "Enter", "dump", "C-L", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_EQ(RowsOf(screens_[0], 3, 24), Rows(Numbered("W", 23, 44)));
+  EXPECT_EQ(screens_[1].Row(3), Line80("W50 mark"));
+  EXPECT_EQ(screens_[1].Row(13), Line80("W60"));
+}
+
 // The restart at page 1 of a manual without page breaks starts inside its only line; read whole
 // the other way that line is hidden, so neither end has anything to show: the viewer waits on
 // the screen on display instead of going from one end to the other for ever.

@@ -157,6 +157,29 @@ TEST_F(TopicListTest, LeftClickAsksForANumberAndRightClickCloses) {
   EXPECT_EQ(screens_[1].Row(1).find("rubrique non trouvé. "), 0u) << screens_[1].Row(1);
 }
 
+TEST_F(TopicListTest, KeyHelpScreenThenTheListComesBack) {
+  WriteManual(ManualText({"plain"}));
+  Script({"dump", "F1", "dump", "x", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { HelpTopics(); }));
+  ASSERT_EQ(screens_.size(), 3u);
+  const auto& help = screens_[1];
+  EXPECT_EQ(help.Row(2), Line80(std::string(32, ' ') + "- HELP ON HELP -"));
+  const std::vector<std::string> rows = {"btD/Esc/Q : Quit",
+                                         "Home / D  : Beginning of file",
+                                         "PgUp / P  : Page Up (previous)",
+                                         "PgDn / S  : Page Down (next)",
+                                         "End  / F  : End of file",
+                                         "btG  / C  : Consult a section"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int line = 6 + 2 * static_cast<int>(i);
+    EXPECT_EQ(help.Row(line), Line80("         " + rows[i])) << line;
+    // The keys in the normal colours, the description in the dialog colours.
+    EXPECT_EQ(help.Attribute(10, line), 0x0F) << line;
+    EXPECT_EQ(help.Attribute(22, line), 0x70) << line;
+  }
+  EXPECT_EQ(screens_[2].bytes, screens_[0].bytes);
+}
+
 TEST_F(TopicListTest, MissingManual) {
   Script({"dump", "Esc"});
   ASSERT_TRUE(Returns([] { HelpTopics(); }));
