@@ -86,6 +86,25 @@ TEST_F(ManualScansTest, FindTextLineOffsetsAndPageCounts) {
   EXPECT_EQ(breaks, 0);
 }
 
+// A character 26 ends the file for the scans; a line is taken up to 255 characters, the rest of
+// it is skipped and the offsets count what was taken.
+TEST_F(ManualScansTest, FindTextLineStopsAtCtrlZAndCutsLongLines) {
+  const std::string long_line = std::string(253, 'a') + "head" + std::string(40, 'b') + "tail";
+  WriteFile('C', "M.TXT", long_line + "\r\nnext\f\r\nafter\r\n\x1A" + "hidden\r\n");
+  struct Case {
+    const char* text;
+    std::int32_t offset;
+    std::int16_t breaks;
+  };
+  for (const Case c : {Case{"head", -1, 0}, Case{"aaaahe", 0, 0}, Case{"tail", -1, 0},
+                       Case{"next", 257, 0}, Case{"after", 264, 1}, Case{"hidden", -1, 0}}) {
+    std::int16_t breaks = -1;
+    EXPECT_EQ(FindTextLine("C:\\M.TXT"_t, ShortText::FromBytes(c.text), 0, breaks), c.offset)
+        << c.text;
+    EXPECT_EQ(breaks, c.breaks) << c.text;
+  }
+}
+
 TEST_F(ManualScansTest, FindPageStart) {
   WriteFile('C', "M.TXT", "a\f\r\nbb\r\nc\f\r\nd\r\n");
   struct Case {
