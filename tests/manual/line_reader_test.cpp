@@ -100,6 +100,21 @@ TEST_F(LineReaderTest, LinesAcrossBlockBoundaries) {
   CloseTextHandle(handle);
 }
 
+// From inside a line, reading backwards gives the part of it before the position and ends on
+// the line end before it, so that the next read gives the whole line above.
+TEST_F(LineReaderTest, BackwardsFromInsideALine) {
+  const std::uint16_t handle = Open("ab\r\ncdef\r\n");
+  ASSERT_EQ(MoveTextHandle(handle, 6, kNoMoveLimit), 0);
+  ShortText line;
+  EXPECT_EQ(ReadLineBackward(handle, ManualBlockSize, line), kShort);
+  EXPECT_EQ(line, "cd"_t);
+  std::int32_t position = -1;
+  ASSERT_EQ(TextHandlePosition(handle, position), 0);
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(ReadAll(handle, false), (std::vector<Read>{{"ab", kShort}, {"", kShort}}));
+  CloseTextHandle(handle);
+}
+
 TEST_F(LineReaderTest, BlockReadsAndMoves) {
   const std::uint16_t handle = Open("0123456789");
   std::int32_t position = -1;
