@@ -188,6 +188,22 @@ TEST_F(PageViewerTest, EndOfFileMessageThenTheLastScreenAndTheKeyTakenAsCommand)
   EXPECT_EQ(screens_[2].Row(25), Line80(kStatusBoth));
 }
 
+// After the end-of-file message the last lines are read back and drawn as read: with the
+// examples switched on meanwhile they show.
+TEST_F(PageViewerTest, ScreenReadBackAfterTheEndOfFileIsDrawnAsRead) {
+  std::vector<std::string> lines = Numbered("W", 1, 45);
+  lines[29] = "\xFE ex30";
+  WriteManual(ManualText(lines));
+  Script({"PgDn", "dump", "F2", "PgDn", "x", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_EQ(screens_[0].Row(3), Line80("W23"));
+  EXPECT_EQ(screens_[0].Row(10), Line80("W31"));
+  EXPECT_EQ(screens_[1].Row(3), Line80("W24"));
+  EXPECT_EQ(screens_[1].Row(9), Line80("■ ex30"));
+  EXPECT_EQ(screens_[1].Row(24), Line80("W45"));
+}
+
 TEST_F(PageViewerTest, BlankLineNearTheEndDoesNotEndTheFile) {
   WriteManual(ManualText({"one", "", "two"}));
   Script({"dump", "Esc"});

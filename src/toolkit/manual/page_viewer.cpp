@@ -166,6 +166,7 @@ void TakeFileEnd(ManualView& view) {
     // display waits for a command rather than the viewer bouncing between the two ends. It was
     // counted in advance at the other end; nothing was read back since.
     view.screens_moved += view.forward ? 1 : -1;
+    view.drawn_screens = view.screens_moved;
     view.command = ShowBoundaryScreen(view, view.forward);
     if (IsOneOf(view.command, "QR")) view.running = false;
   } else if (view.count == 0) {
@@ -177,7 +178,9 @@ void TakeFileEnd(ManualView& view) {
     }
     // The screen read back from here is the one on display: counted once more now, reading it
     // counts back to it, so the screens before it keep their numbers (a topic's first one too).
+    // It is drawn again as read back (examples switched since show).
     view.screens_moved += view.forward ? 1 : -1;
+    view.drawn_screens = view.screens_moved;
     view.forward = !view.forward;
   } else {
     // What was gathered up to the end is shown, and the user chooses where to go from there.
