@@ -33,9 +33,9 @@ std::uint16_t PollKey();
 bool KeyWaiting();
 
 // A line typed at the cursor, of at most max_length characters, each echoed in the current
-// colours. Backspace takes back the last character, Esc all of them; Enter ends the line without moving to the
-// next one (a prompt on the last screen line does not scroll the screen). Waits by polling the
-// keyboard, so the machine idles meanwhile.
+// colours. Backspace takes back the last character, Esc all of them; Enter ends the line without
+// moving to the next one (a prompt on the last screen line does not scroll the screen). Waits by
+// polling the keyboard, so the machine idles meanwhile.
 ShortText ReadConsoleLine(int max_length);
 
 // Records the hardware cursor's shape (display page 0); SetCursorVisible(true) gives it back and
