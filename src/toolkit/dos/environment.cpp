@@ -19,7 +19,11 @@ ShortText ProgramPath() {
   return pc::DosProgramPath();
 }
 
-int PathList(PathEntries& list) {
+namespace {
+
+// "PATH" (with the system directories of an NT-family DOS box), each directory followed by a
+// semicolon; empty when there is none.
+ShortText SearchPathText() {
   ShortText text = GetEnvironment("PATH"_t);
   if (IsNtFamily()) {
     if (!EndsWith(text, ';')) text += ";"_t;
@@ -29,25 +33,46 @@ int PathList(PathEntries& list) {
       if (PathExists(directory)) text += directory + ";"_t;
     }
   }
-  if (text.Empty()) return 0;
-  if (!EndsWith(text, ';')) text += ";"_t;
+  if (!text.Empty() && !EndsWith(text, ';')) text += ";"_t;
+  return text;
+}
 
-  int count = 0;
-  int start = 1;
-  for (int at = text.Find(';'); at > 0 && count < kMaxPathEntries; at = text.Find(';', start)) {
-    list[static_cast<std::size_t>(count++)] = text.Sub(start, at - start);
-    start = at + 1;
+// The search path's directories in order, at most kMaxPathEntries of them, one at a time (a table
+// of them all would take 20 KB of a real-mode program's stack).
+class PathEntryReader {
+ public:
+  PathEntryReader() : text_(SearchPathText()) {}
+  bool Next(ShortText& entry) {
+    const int at = text_.Find(';', start_);
+    if (at <= 0 || taken_ == kMaxPathEntries) return false;
+    entry = text_.Sub(start_, at - start_);
+    start_ = at + 1;
+    ++taken_;
+    return true;
   }
+
+ private:
+  ShortText text_;
+  int start_ = 1;
+  int taken_ = 0;
+};
+
+}  // namespace
+
+int PathList(PathEntries& list) {
+  PathEntryReader reader;
+  int count = 0;
+  ShortText entry;
+  while (reader.Next(entry)) list[static_cast<std::size_t>(count++)] = entry;
   return count;
 }
 
 ShortText FindProgram(const ShortText& name) {
   if (FileExists(name)) return name;
   const PathParts parts = SplitPath(name);
-  PathEntries entries;
-  const int count = PathList(entries);
-  for (int i = 0; i < count; ++i) {
-    ShortText candidate = entries[static_cast<std::size_t>(i)];
+  PathEntryReader reader;
+  ShortText candidate;
+  while (reader.Next(candidate)) {
     if (!EndsWith(candidate, '\\') && !EndsWith(candidate, ':')) candidate += "\\"_t;
     candidate += parts.name + parts.extension;
     if (FileExists(candidate)) return candidate;

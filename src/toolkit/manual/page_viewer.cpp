@@ -1,5 +1,7 @@
 #include "manual/page_viewer.h"
 
+#include <array>
+
 #include "dos/console_services.h"
 #include "dos/files.h"
 #include "manual/line_reader.h"
@@ -19,7 +21,6 @@ namespace talmor {
 namespace {
 
 constexpr std::uint8_t kRuleChar = 196;
-constexpr int kStoredLineLength = 120;
 constexpr int kLastTextRow = 24;
 
 bool IsOneOf(std::uint8_t command, const char* letters) {
@@ -53,28 +54,33 @@ void WriteScreenLine(ShortText s, bool line_feed) {
 void DrawDisplayed(const ManualView& view) {
   DrawViewerTitle(view.topic.Empty() ? view.path : view.topic,
                   view.displayed_page - ManualPageOffset + 1);
-  ManualScreen lines = view.displayed_lines;
+  const ManualScreen& lines = view.displayed_lines;
   int count = view.displayed_count;
   if (view.displayed_forward) {
+    // Page-break lines are numbered from the last one back.
+    std::array<int, kScreenLineCount> numbers{};
     int n = view.displayed_page - ManualPageOffset;
     for (int k = count; k >= 1; --k) {
-      if (IsPageBreakLine(lines[k - 1])) lines[k - 1] = RuleLine(view, n--);
+      if (IsPageBreakLine(lines.Get(k - 1))) numbers[static_cast<std::size_t>(k - 1)] = n--;
     }
-    for (int k = 1; k <= count && pc::WhereY() <= kLastTextRow; ++k)
-      WriteScreenLine(lines[k - 1], k < kScreenLineCount);
+    for (int k = 1; k <= count && pc::WhereY() <= kLastTextRow; ++k) {
+      ShortText s = lines.Get(k - 1);
+      if (IsPageBreakLine(s)) s = RuleLine(view, numbers[static_cast<std::size_t>(k - 1)]);
+      WriteScreenLine(s, k < kScreenLineCount);
+    }
     return;
   }
-  while (count >= 1 && TrimRight(lines[count - 1]).Empty()) --count;
+  while (count >= 1 && TrimRight(lines.Get(count - 1)).Empty()) --count;
   int n = view.displayed_page - ManualPageOffset;
   for (int k = count; k >= 1 && pc::WhereY() <= kLastTextRow; --k) {
-    ShortText s = lines[k - 1];
+    ShortText s = lines.Get(k - 1);
     if (IsPageBreakLine(s)) s = RuleLine(view, ++n);
     WriteScreenLine(s, k > 1);
   }
 }
 
 void DrawScreen(ManualView& view) {
-  view.displayed_lines = view.screen_lines;
+  view.displayed_lines.CopyFrom(view.screen_lines);
   view.displayed_count = view.count;
   view.displayed_forward = view.screen_forward;
   view.displayed_page = view.page;
@@ -87,12 +93,12 @@ void PutBackFirstScreen(ManualView& view) {
   view.count = view.saved_count;
   for (int k = 1; k <= view.count; ++k) {
     const int to = view.screen_forward ? k : view.count - k + 1;
-    view.screen_lines[to - 1] = view.first_screen_lines[k - 1];
+    view.screen_lines.Set(to - 1, view.first_screen_lines.Get(k - 1));
   }
 }
 
 void DropTrailingBlankLines(ManualView& view) {
-  while (view.count > 0 && TrimLeft(view.screen_lines[view.count - 1]).Empty()) --view.count;
+  while (view.count > 0 && TrimLeft(view.screen_lines.Get(view.count - 1)).Empty()) --view.count;
 }
 
 void StartNewScreen(ManualView& view) {
@@ -123,7 +129,7 @@ bool TakeFullScreen(ManualView& view) {
     view.command = ShowManualScreen(view, 0);
   } else {
     if (view.save_first) {
-      view.first_screen_lines = view.screen_lines;
+      view.first_screen_lines.CopyFrom(view.screen_lines);
       view.saved_count = view.count;
       view.save_first = false;
     } else {
@@ -246,7 +252,7 @@ void TakeOneLine(ManualView& view) {
     const ShortText own_start = ShortText::Of(kTopicMark) + view.topic + kTopicMark;
     if ((mark != kExampleMark || view.show_examples) && mark != kTopicEndMark &&
         (!trimmed.Empty() || !view.prev_kept.Empty()) && trimmed.Find(own_start) == 0) {
-      view.screen_lines[view.count] = line.Sub(1, kStoredLineLength);
+      view.screen_lines.Set(view.count, line);
       ++view.count;
       view.prev_kept = trimmed;
       if (view.count == kScreenLineCount && !TakeFullScreen(view)) return;

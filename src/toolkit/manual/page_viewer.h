@@ -3,17 +3,24 @@
 // a search of the whole manual. The caller saves the screen before and restores it after.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "base/short_text.h"
+#include "memory/far_texts.h"
 
 namespace talmor {
 
 inline constexpr int kScreenLineCount = 22;
 
+// Lines are kept up to this length: no screen row shows more of a line.
+inline constexpr int kStoredLineLength = 120;
+
 // The lines of one screen: in reading order, so gathered backwards the first is the bottom one.
-using ManualScreen = std::array<ShortText, kScreenLineCount>;
+// Kept in the heap: the viewer's three screens would take most of a real-mode program's stack.
+class ManualScreen : public FarTextTable {
+ public:
+  ManualScreen() : FarTextTable(kScreenLineCount, kStoredLineLength, "a manual screen") {}
+};
 
 // The state of one run of the viewer; nothing of it outlives the run.
 struct ManualView {

@@ -41,7 +41,7 @@ void DrawList(TopicListView& view, std::int16_t first) {
   view.shown = first;
   const int last = std::min(first + kListLines - 1, view.n - 1);
   for (int i = std::max<int>(first, 0); i <= last; ++i) {
-    ShortText s = " "_t + view.topic_list[static_cast<std::size_t>(i)];
+    ShortText s = " "_t + view.topic_list.Get(i);
     s = ReplaceAll(s, ShortText::Of(kTopicMark), " "_t);
     s = ReplaceAll(s, "."_t, " "_t);
     pc::ConsoleWrite(s);
@@ -64,7 +64,7 @@ void ConsultTopic(TopicListView& view) {
   } else if (k == 0) {
     ShowHelpTopic(ShortText());
   } else {
-    ShortText key = view.topic_list[static_cast<std::size_t>(k)].Sub(4, ShortText::kMaxLength);
+    ShortText key = view.topic_list.Get(k).Sub(4, ShortText::kMaxLength);
     key = TrimLeft(key);
     ShowHelpTopic(key.Sub(2, ShortText::kMaxLength));
   }
@@ -81,7 +81,7 @@ int LoadTopicList(TopicListTable& list) {
   ShowPleaseWait();
   TextFile file;
   OpenTextForReading(file, path);
-  list[0] = "  1   ∙.ALL THE MANUAL"_t;
+  list.Set(0, "  1   ∙.ALL THE MANUAL"_t);
   int n = 1;
   bool left_out = false;
   while (!AtEndOfText(file)) {
@@ -92,7 +92,7 @@ int LoadTopicList(TopicListTable& list) {
       continue;
     }
     const ShortText text = line.Sub(1, TrimRight(line).Length() - 1);
-    list[static_cast<std::size_t>(n)] = (NumberToText(n + 1, 3, 0) + text).Sub(1, 80);
+    list.Set(n, (NumberToText(n + 1, 3, 0) + text).Sub(1, kTopicEntryLength));
     ++n;
   }
   CloseTextFile(file);

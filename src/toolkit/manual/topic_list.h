@@ -2,15 +2,20 @@
 // for the whole manual; the user pages through it and opens a topic by its number.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "base/short_text.h"
+#include "memory/far_texts.h"
 
 namespace talmor {
 
 inline constexpr int kTopicListSize = 250;
-using TopicListTable = std::array<ShortText, kTopicListSize>;
+inline constexpr int kTopicEntryLength = 80;
+// The table lives in the heap (250 entries would fill a real-mode program's whole stack).
+class TopicListTable : public FarTextTable {
+ public:
+  TopicListTable() : FarTextTable(kTopicListSize, kTopicEntryLength, "the topic list") {}
+};
 
 // The state of one run of the list.
 struct TopicListView {
