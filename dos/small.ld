@@ -2,7 +2,9 @@
    its own offset 0 holding the constants, the initialised data, the constructor table, .bss,
    then the near heap and the stack at the top. The data segment follows the code in the file
    (its load address is __code_size), so the start-up finds it at CS + __code_size / 16.
-   tools/dos/mz_link.py turns the ELF output into the EXE and checks both segments' sizes. */
+   tools/dos/mz_link.py turns the ELF output into the EXE and checks both segments' sizes.
+   tools/dos/overlay_link.py puts an overlay area (an OVERLAY statement) at the marked line, so it
+   lies inside the code segment, after the resident code. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -21,7 +23,7 @@ SECTIONS
     *(.text .text.*)
   }
   __resident_end = .;
-  /* An overlay area would go here, inside the code segment. */
+  /* OVERLAYS */
   __code_size = ALIGN(16);
 
   .rodata 0 : AT(__code_size)

@@ -2,11 +2,12 @@
 # Runs a DOS program in DOSBox without a window or sound, and gives back its exit code and what
 # it wrote to the standard output.
 #
-# Usage: run_dosbox.sh [-d FOLDER] [-t SECONDS] [-o FILE] PROGRAM.EXE [ARGUMENTS...]
+# Usage: run_dosbox.sh [-d FOLDER] [-t SECONDS] [-o FILE] [-e NAME=VALUE]... PROGRAM.EXE [ARGS...]
 #   -d FOLDER   the folder mounted as C: (kept afterwards; files the program needs go there);
 #               default a temporary folder, removed afterwards
 #   -t SECONDS  time limit for the whole DOSBox run (default 60)
 #   -o FILE     where the program's standard output goes (default: printed on this standard output)
+#   -e NAME=VALUE  an environment variable for the program (SET before it runs); repeatable
 # The program is copied into the C: folder under its own name in capitals and run from C:\ with
 # its output redirected to a file. Exit code: the program's (0..255); 124 when DOSBox ran past the
 # time limit, 125 when the program's exit code could not be read (DOSBox failed to start or the
@@ -16,17 +17,19 @@ set -euo pipefail
 folder=""
 limit=60
 output=""
-while getopts "d:t:o:" option; do
+settings=()
+while getopts "d:t:o:e:" option; do
   case $option in
     d) folder=$OPTARG ;;
     t) limit=$OPTARG ;;
     o) output=$OPTARG ;;
-    *) sed -n '4,12p' "$0" >&2; exit 2 ;;
+    e) settings+=("$OPTARG") ;;
+    *) sed -n '4,13p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 if [ $# -lt 1 ] || [ ! -f "$1" ]; then
-  sed -n '4,12p' "$0" >&2
+  sed -n '4,13p' "$0" >&2
   exit 2
 fi
 program=$1
@@ -50,7 +53,9 @@ rm -f "$folder/STDOUT.TXT" "$folder/EXITCODE.TXT"
 # or more), one line per code, the last one true winning: too long for DOSBox's autoexec, so a
 # batch file on C:. (A redirection on a line runs even when its IF is false, hence the variable.)
 {
-  printf '@echo off\r\n%s %s > STDOUT.TXT\r\n' "$name" "$*"
+  printf '@echo off\r\n'
+  for setting in "${settings[@]}"; do printf 'set %s\r\n' "$setting"; done
+  printf '%s %s > STDOUT.TXT\r\n' "$name" "$*"
   for code in $(seq 0 255); do
     printf 'if errorlevel %d set EXITCODE=%d\r\n' "$code" "$code"
   done
