@@ -26,12 +26,10 @@ SECTIONS
   /* OVERLAYS */
   __code_size = ALIGN(16);
 
-  .rodata 0 : AT(__code_size)
+  /* One output section, so that its load address is set even when a program has no constants. */
+  .data 0 : AT(__code_size)
   {
     *(.rodata .rodata.*)
-  }
-  .data :
-  {
     *(.data .data.*)
     . = ALIGN(4);
     __init_array_start = .;
