@@ -1,7 +1,7 @@
 /* The small model. One code segment from offset 0, the start-up first; one data segment with
    its own offset 0 holding the constants, the initialised data, the constructor table, .bss,
-   then the near heap and the stack at the top. The data segment follows the code in the file
-   (its load address is __code_size), so the start-up finds it at CS + __code_size / 16.
+   then the near heap and the stack at the top. The data segment follows the code segment in
+   memory (its load address is __code_size): the EXE header's SS is __code_size / 16.
    tools/dos/mz_link.py turns the ELF output into the EXE and checks both segments' sizes.
    tools/dos/overlay_link.py puts an overlay area (an OVERLAY statement) at the marked line, so it
    lies inside the code segment, after the resident code. */
@@ -25,6 +25,10 @@ SECTIONS
   __resident_end = .;
   /* OVERLAYS */
   __code_size = ALIGN(16);
+  /* The EXE file holds the resident code only: an overlay area after it is memory the header
+     asks for, and the start-up moves the data segment's initial bytes up past it. */
+  __code_file_size = ALIGN(__resident_end, 16);
+  __code_file_paragraphs = __code_file_size / 16;
 
   /* One output section, so that its load address is set even when a program has no constants. */
   .data 0 : AT(__code_size)

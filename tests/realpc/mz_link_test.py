@@ -41,7 +41,7 @@ class MzLink(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def link(self, extra):
+    def link(self, extra, script=None):
         source = os.path.join(self.dir, "program.cpp")
         with open(source, "w") as f:
             f.write(PROGRAM % extra)
@@ -49,7 +49,8 @@ class MzLink(unittest.TestCase):
         subprocess.run(["g++"] + FLAGS + ["-c", source, "-o", obj], check=True)
         elf = os.path.join(self.dir, "program.elf")
         subprocess.run(["ld", "-m", "elf_i386", "-T",
-                        os.path.join(ROOT, "dos/small.ld"), "-o", elf, self.crt0, obj], check=True)
+                        script or os.path.join(ROOT, "dos/small.ld"), "-o", elf, self.crt0, obj],
+                       check=True)
         exe = os.path.join(self.dir, "PROGRAM.EXE")
         run = subprocess.run([sys.executable, os.path.join(ROOT, "tools/dos/mz_link.py"), elf, exe],
                              capture_output=True, text=True)
@@ -89,6 +90,29 @@ class MzLink(unittest.TestCase):
         text_at = header_paragraphs * 16 + code_size + self.symbol(elf, "_ZL5kText")
         self.assertEqual(data[text_at:text_at + 10], b"0123456789")
         self.assertIn("code segment", run.stdout)
+
+    def test_an_overlay_area_is_left_out_of_the_file(self):
+        script = os.path.join(self.dir, "gap.ld")
+        with open(os.path.join(ROOT, "dos/small.ld")) as f:
+            text = f.read()
+        self.assertIn("/* OVERLAYS */", text)
+        with open(script, "w") as f:
+            f.write(text.replace("/* OVERLAYS */", ". += 4096;"))
+        run, elf, exe = self.link('const char kText[] = "0123456789"; '
+                                  'extern "C" const char* Text() { return kText; }', script)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(exe, "rb") as f:
+            data = f.read()
+        header_paragraphs, min_alloc = struct.unpack_from("<HH", data, 8)
+        code_size = self.symbol(elf, "__code_size")
+        in_file = self.symbol(elf, "__code_file_size")
+        self.assertEqual(code_size - in_file, 4096)
+        self.assertEqual(len(data) - header_paragraphs * 16, in_file + self.symbol(elf, "__data_init_size"))
+        text_at = header_paragraphs * 16 + in_file + self.symbol(elf, "_ZL5kText")
+        self.assertEqual(data[text_at:text_at + 10], b"0123456789")
+        load_paragraphs = (len(data) - header_paragraphs * 16 + 15) // 16
+        self.assertGreaterEqual((load_paragraphs + min_alloc) * 16, code_size + 0xFFF0)
+        self.assertIn("overlay area 4096", run.stdout)
 
     def test_code_past_64_kb_is_refused(self):
         run, _, exe = self.link('extern "C" void Big() { asm volatile(".fill 66000, 1, 0x90"); } '

@@ -3,9 +3,9 @@
 with the same symbols), after checking that the code and the data segment each fit in 64 KB.
 
 The EXE needs no relocations: DOS relocates CS and SS in the header itself, and the start-up
-derives DS from SS. The file holds the code segment (resident code and any overlay area, as
-zeros) followed by the data segment's initialised part; .bss, the heap and the stack come from
-the header's minimum allocation.
+derives DS from SS. The file holds the resident code (up to __code_file_size) followed by the
+data segment's initialised part; an overlay area between them, .bss, the heap and the stack come
+from the header's minimum allocation (the start-up moves the initialised data up past the area).
 
 Usage: mz_link.py PROGRAM.ELF PROGRAM.EXE
 Prints the sizes; exits 1 with a message naming the segment when one overflows.
@@ -98,6 +98,7 @@ def link(elf_path, exe_path):
     stack_size = need(symbols, "__stack_size")
     entry = need(symbols, "_start")
     resident = symbols.get("__resident_end", code_size)
+    code_in_file = symbols.get("__code_file_size", code_size)
 
     code_end = max([s[3] + s[5] for name, s in sections
                     if s[2] & SHF_ALLOC and s[2] & SHF_EXECINSTR] + [code_size])
@@ -110,7 +111,13 @@ def link(elf_path, exe_path):
             f"{bss_end - data_init} of .bss + {stack_size} of stack = "
             f"{bss_end + stack_size}, at most {stack_top}")
 
+    if code_in_file % 16 or code_in_file > code_size:
+        raise LinkError(f"__code_file_size {code_in_file} is not a paragraph within the code")
     image = build_image(data, segments, code_size + data_init)
+    if any(image[code_in_file:code_size]):
+        raise LinkError(f"bytes to load at {code_in_file:#x}..{code_size:#x}, in the overlay "
+                        f"area the file leaves out")
+    image = image[:code_in_file] + image[code_size:]
     memory = code_size + paragraphs(stack_top) * 16
     min_alloc = paragraphs(memory) - paragraphs(len(image))
     header = mz_header(len(image), min_alloc, code_size // 16, stack_top, entry)
@@ -120,7 +127,7 @@ def link(elf_path, exe_path):
 
     print(f"{exe_path}: {len(header) + len(image)} bytes")
     print(f"  code segment {code_size} of {SEGMENT}: resident {resident}, overlay area "
-          f"{code_size - paragraphs(resident) * 16 if code_size > resident else 0}")
+          f"{code_size - code_in_file}")
     print(f"  data segment {stack_top} of {SEGMENT}: constants and data {data_init}, "
           f".bss {bss_end - data_init}, heap {stack_top - stack_size - bss_end}, "
           f"stack {stack_size}")
