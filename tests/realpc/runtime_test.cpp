@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,55 +30,51 @@ void ExpectAsStrtod(const std::string& text) {
   const double want = std::strtod(text.c_str(), &strtod_end);
   const char* end = nullptr;
   const double got = DecimalToDouble(text.c_str(), &end);
-  EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
       << text << ": got " << std::hexfloat << got << ", strtod " << want;
   EXPECT_EQ(end - text.c_str(), strtod_end - text.c_str()) << text;
 }
 
 TEST(DecimalToDouble, HardCasesRoundAsStrtod) {
-  const char* cases[] = {
-      "0",
-      "-0",
-      "0.0e99999",
-      "1",
-      "+1",
-      "  \t-12.5e",
-      "12.5e+",
-      "3.",
-      ".5",
-      "abc",
-      "-",
-      "e5",
-      "0.1",
-      "0.2",
-      "0.3",
-      "1e23",
-      "8.6e-7",
-      "9007199254740993",
-      "9007199254740995",
-      "9007199254740992.000000000000000000000001",
-      "2.2250738585072011e-308",
-      "2.2250738585072012e-308",
-      "2.2250738585072014e-308",
-      "4.9406564584124654e-324",
-      "2.4703282292062327e-324",
-      "2.4703282292062328e-324",
-      "2.4703282292062327208828e-324",
-      "1e-324",
-      "1e-400",
-      "1.7976931348623157e308",
-      "1.7976931348623158e308",
-      "1.797693134862315807937289714053e308",
-      "1.7976931348623159e308",
-      "1e309",
-      "1e99999",
-      "123456789012345678901234567890",
-      "0.000000000000000000000000000000000001234",
-      "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000"
-      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-      "000000000000000000000000000000000000000000000000000000.5"};
+  const char* cases[] = {"0",
+                         "-0",
+                         "0.0e99999",
+                         "1",
+                         "+1",
+                         "  \t-12.5e",
+                         "12.5e+",
+                         "3.",
+                         ".5",
+                         "abc",
+                         "-",
+                         "e5",
+                         "0.1",
+                         "0.2",
+                         "0.3",
+                         "1e23",
+                         "8.6e-7",
+                         "9007199254740993",
+                         "9007199254740995",
+                         "9007199254740992.000000000000000000000001",
+                         "2.2250738585072011e-308",
+                         "2.2250738585072012e-308",
+                         "2.2250738585072014e-308",
+                         "4.9406564584124654e-324",
+                         "2.4703282292062327e-324",
+                         "2.4703282292062328e-324",
+                         "2.4703282292062327208828e-324",
+                         "1e-324",
+                         "1e-400",
+                         "1.7976931348623157e308",
+                         "1.7976931348623158e308",
+                         "1.797693134862315807937289714053e308",
+                         "1.7976931348623159e308",
+                         "1e309",
+                         "1e99999",
+                         "123456789012345678901234567890",
+                         "0.000000000000000000000000000000000001234"};
   for (const char* text : cases) ExpectAsStrtod(text);
+  ExpectAsStrtod("17976931348623157" + std::string(292, '0') + ".5");  // the largest, in full
 }
 
 // Halfway between two neighbouring doubles a text rounds to the even one; a last digit beyond
@@ -197,7 +194,9 @@ TEST(Rounding, AgreesWithCmath) {
   std::mt19937_64 random(3);
   std::uniform_real_distribution<double> spread(-1e6, 1e6);
   for (int i = 0; i < 2000; ++i) values.push_back(spread(random));
-  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
   for (const double x : values) {
     EXPECT_TRUE(same(dos_runtime::Trunc(x), std::trunc(x))) << x;
     EXPECT_TRUE(same(dos_runtime::Floor(x), std::floor(x))) << x;

@@ -163,8 +163,8 @@ double Nearest(const DecimalDigits& d) {
   }
   if (scale > 1023 - 52) return __builtin_huge_val();
   if (q < kHidden) return std::bit_cast<double>(q);  // subnormal: the stored bits are q
-  const auto biased = static_cast<std::uint64_t>(scale + 1075);
-  return std::bit_cast<double>((biased << 52) | (q - kHidden));
+  const int biased = scale + 1075;
+  return std::bit_cast<double>((static_cast<std::uint64_t>(biased) << 52) | (q - kHidden));
 }
 
 }  // namespace

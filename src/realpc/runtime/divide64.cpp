@@ -21,6 +21,7 @@ std::uint64_t DivideUnsigned64(std::uint64_t n, std::uint64_t d, std::uint64_t& 
     // Long division by a 32-bit divisor: two steps of 64 / 32 bits.
     const auto d_low = static_cast<std::uint32_t>(d);
     if (d_low == 0) {
+      remainder = 0;
       std::uint32_t ignored;
       return Divide64By32(0, 1, d_low, ignored);  // the divide error, as 32-bit division gives
     }

@@ -25,12 +25,13 @@ char* End(FreeBlock* b) {
 
 }  // namespace
 
-void StartHeap(char* start, char* end) {
-  const auto first = (reinterpret_cast<std::uintptr_t>(start) + kAlign - 1) & ~(kAlign - 1);
-  const auto last = reinterpret_cast<std::uintptr_t>(end) & ~(kAlign - 1);
-  if (last < first + sizeof(FreeBlock)) return;
-  g_free_list = reinterpret_cast<FreeBlock*>(first);
-  g_free_list->size = last - first;
+void StartHeap(char* start, const char* end) {
+  g_free_list = nullptr;
+  const std::size_t skip = (kAlign - reinterpret_cast<std::uintptr_t>(start) % kAlign) % kAlign;
+  if (end - start < static_cast<std::ptrdiff_t>(skip + sizeof(FreeBlock))) return;
+  g_free_list = reinterpret_cast<FreeBlock*>(start + skip);
+  g_free_list->size = static_cast<std::size_t>(end - start) - skip;
+  g_free_list->size &= ~(kAlign - 1);
   g_free_list->next = nullptr;
 }
 

@@ -9,7 +9,7 @@
 namespace dos_runtime {
 
 // Hands the bytes [start, end) to the heap (forgetting any earlier ones).
-void StartHeap(char* start, char* end);
+void StartHeap(char* start, const char* end);
 // A block of `count` bytes, 4-byte aligned; nullptr when no free block is large enough.
 void* Allocate(std::size_t count);
 // Gives back a block from Allocate (nullptr does nothing).
