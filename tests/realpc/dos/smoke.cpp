@@ -99,6 +99,16 @@ void NearHeap() {
   Check(got_all, "heap: the whole free space in one block");
 }
 
+// The start-up gave back the memory past the data segment: DOS can hand out blocks (int 21h
+// AH=48h, asked for 1 MB, answers with the largest free block in BX).
+void DosMemoryGivenBack() {
+  std::uint16_t ax = 0x4800;
+  std::uint16_t bx = 0xFFFF;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(bx) : : "cc", "memory");
+  const std::uint32_t free_bytes = std::uint32_t{bx} * 16;
+  Check(free_bytes >= 256 * 1024, "DOS memory: largest free block " + std::to_string(free_bytes));
+}
+
 void Containers() {
   // i * 7919 mod 3001 (a prime) for i below 3000: every value 0..3000 but the one for i = 3000,
   // 1084.
@@ -225,6 +235,7 @@ int main() {
   Say("smoke: run time of the DOS build");
   StaticConstructors();
   NearHeap();
+  DosMemoryGivenBack();
   Containers();
   Division();
   NumberTexts();
