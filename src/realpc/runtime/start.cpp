@@ -88,20 +88,7 @@ void WriteText(const char* text) {
   WriteHandle(1, text, n);
 }
 
-void Exit(int code) {
-  const std::uint32_t* guard = StackGuard();
-  for (int i = 0; i < kStackGuardWords; ++i) {
-    if (guard[i] != kStackGuard) {
-      static const char kMessage[] = "stack overflow\r\n";
-      WriteHandle(2, kMessage, sizeof kMessage - 1);
-      code = 255;
-      break;
-    }
-  }
-  const auto ax = static_cast<std::uint16_t>(0x4C00 | (code & 0xFF));
-  asm volatile("int $0x21" : : "a"(ax) : "memory");
-  __builtin_unreachable();
-}
+namespace {
 
 // Whether a handle is a file rather than a device (int 21h AX=4400h: bit 7 of DX marks a device).
 bool IsFile(std::uint16_t handle) {
@@ -112,17 +99,40 @@ bool IsFile(std::uint16_t handle) {
   return failed == 0 && (dx & 0x80) == 0;
 }
 
-void Fail(const char* message) {
+// The message and CR LF go to the screen, and also into the output file when there is one,
+// where a log of the run shows it.
+void Report(const char* message) {
   std::size_t n = 0;
   while (message[n] != '\0') ++n;
-  // The message goes to the screen, and also into the output file when there is one, where a
-  // log of the run shows it.
   WriteHandle(2, message, n);
   WriteHandle(2, "\r\n", 2);
   if (IsFile(1)) {
     WriteHandle(1, message, n);
     WriteHandle(1, "\r\n", 2);
   }
+}
+
+[[noreturn]] void Terminate(int code) {
+  const auto ax = static_cast<std::uint16_t>(0x4C00 | (code & 0xFF));
+  asm volatile("int $0x21" : : "a"(ax) : "memory");
+  __builtin_unreachable();
+}
+
+}  // namespace
+
+void Exit(int code) {
+  const std::uint32_t* guard = StackGuard();
+  for (int i = 0; i < kStackGuardWords; ++i) {
+    if (guard[i] != kStackGuard) {
+      Report("stack overflow");
+      Terminate(255);
+    }
+  }
+  Terminate(code);
+}
+
+void Fail(const char* message) {
+  Report(message);
   Exit(255);
 }
 
