@@ -17,6 +17,9 @@ extern void (*__init_array_end[])();
 // The program's main, whatever its declared parameters: the start-up passes none.
 extern "C" int DosProgramMain() __asm__("main");
 extern "C" [[noreturn]] void DosStart(std::uint16_t psp_segment);
+// The overlay manager's way to call a function from resident code, when it is linked: each
+// constructor's overlay is loaded once for it, not again for the way back.
+extern "C" [[gnu::weak]] void __ovl_call_outermost(void (*function)());
 
 namespace dos_runtime {
 
@@ -147,7 +150,11 @@ extern "C" void DosStart(std::uint16_t psp_segment) {
   StartHeap(__bss_end, reinterpret_cast<char*>(guard));
   if (DosBeforeConstructors) DosBeforeConstructors();
   for (auto* constructor = __init_array_start; constructor != __init_array_end; ++constructor) {
-    (*constructor)();
+    if (__ovl_call_outermost) {
+      __ovl_call_outermost(*constructor);
+    } else {
+      (*constructor)();
+    }
   }
   Exit(DosProgramMain());
 }
