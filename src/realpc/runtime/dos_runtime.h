@@ -15,7 +15,8 @@ std::uint16_t DataSegment();
 
 // Ends the program with `code` as its exit code (int 21h AH=4Ch).
 [[noreturn]] void Exit(int code);
-// Writes `message` and CR LF to the standard error handle and ends the program with code 255.
+// Writes `message` and CR LF to the standard error handle (and to the standard output when that
+// is a file) and ends the program with code 255.
 [[noreturn]] void Fail(const char* message);
 
 // Writes bytes to a DOS file handle (1 standard output, 2 standard error).
