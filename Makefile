@@ -5,7 +5,7 @@ HEADLESS_BUILD ?= build-headless-only
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all run test test-asan test-headless-only deps configure clean format tidy bench install \
-	package screenshots
+	package screenshots dos
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,6 +33,11 @@ test-headless-only: deps
 	cmake --build $(HEADLESS_BUILD) -j $(JOBS)
 	cd $(HEADLESS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The real-mode DOS build (g++ -m16, needs g++-multilib): the toolkit, the run time and the DOS
+# programs in build-dos/ (dos/Makefile).
+dos:
+	$(MAKE) -C dos
+
 # Installs the libraries, headers, package files and the program below PREFIX (default
 # /usr/local).
 PREFIX ?= /usr/local
@@ -56,7 +61,7 @@ tidy: configure
 	bash .ci/tidy $(BUILD) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(HEADLESS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(HEADLESS_BUILD) build-dos
 
 # BASELINE=other/build measures that build's TALMOR in the same runs.
 bench: all
