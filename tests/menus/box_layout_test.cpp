@@ -284,7 +284,7 @@ TEST(BoxPreparationTest, LinesCountToTheLastNonEmptyEntryAndLoseTheirTildes) {
   block[2 * kBoxEntryBytes + 1] = 'z';  // a stale letter in the empty line 2
   const PreparedBox box = PrepareBox(block, 1, 1, 0, true, 1);
   EXPECT_EQ(box.line_count, 3);
-  EXPECT_EQ(box.lines[1], "ouvrir"_t);
+  EXPECT_EQ(box.lines[1].Text(), "ouvrir"_t);
   EXPECT_EQ(box.width, 17);              // the style's minimum
   EXPECT_EQ(box.longest_line, 7);        // measured after the tildes went
   EXPECT_EQ(box.line_letters, "OZQ"_t);  // the empty line's byte is still its letter
@@ -315,7 +315,7 @@ TEST(BoxPreparationTest, LengthBytePastTheEntryIsCutToItsOwnCharacters) {
   MenuBlockImage block = Block("T", {"a"});
   block[1 * kBoxEntryBytes] = 200;
   const PreparedBox box = PrepareBox(block, 0, 1, 0, true, 1);
-  EXPECT_EQ(box.lines[1].Length(), 76);
+  EXPECT_EQ(box.lines[1].Text().Length(), 76);
 }
 
 }  // namespace

@@ -228,12 +228,11 @@ class FieldEditor {
     const std::int16_t margin = FieldAreaMargin;
     const std::uint8_t centring = FieldAreaCentring;
     FullWindow();
-    ScreenImage image;
-    SaveScreen(image);
+    const HeldScreen held;
     LimitPointerX(0, ScreenPixelWidth + 1);
     LimitPointerY(0, ScreenPixelHeight + 1);
     HelpTopics();
-    RestoreScreen(image);
+    held.Restore();
     WindowRecord = window;
     FieldAreaMargin = margin;
     FieldAreaCentring = centring;

@@ -44,8 +44,7 @@ void PauseAfterMouse() {
 
 void ShowKeyHelp(const KeyHelpRow* rows, int count, int first_line) {
   HidePointer();
-  ScreenImage image;
-  SaveScreen(image);
+  const HeldScreen held;
   NewScreen(2);
   pc::GotoXY(1, 2);
   CentreOnLine(80, "- HELP ON HELP -"_t);
@@ -56,7 +55,7 @@ void ShowKeyHelp(const KeyHelpRow* rows, int count, int first_line) {
   }
   while (PollKey() == 0) {
   }
-  RestoreScreen(image);
+  held.Restore();
   ShowPointer();
 }
 

@@ -94,18 +94,16 @@ class BoxDialogue {
       }
       if (key == kKeyF1) {
         if (selection_ <= kBoxMaxLines && !HelpKeys[selection_].Empty()) {
-          ScreenImage image;
-          SaveScreen(image);
+          const HeldScreen held;
           ShowHelpTopic(HelpKeys[selection_]);
-          RestoreScreen(image);
+          held.Restore();
         }
         continue;
       }
       if (key == kKeyCtrlF1) {
-        ScreenImage image;
-        SaveScreen(image);
+        const HeldScreen held;
         HelpTopics();
-        RestoreScreen(image);
+        held.Restore();
       }
       if (IsExtendedKey(key)) {
         Move(key);
@@ -139,7 +137,7 @@ class BoxDialogue {
       if (box_.hidden[number]) return;
       column = layout_.column[number];
       line = layout_.row[number];
-      text = box_.lines[number];
+      text = box_.lines[number].Text();
     } else if (number > n && number <= n + layout_.button_count) {
       const BoxButtonPlace& button = layout_.buttons[static_cast<std::size_t>(number - n - 1)];
       column = button.column;

@@ -81,7 +81,7 @@ BoxLayout ComputeBoxLayout(const PreparedBox& box, int align, int left, int top,
   const int visible = n - s + (box.style > 0 ? 2 : 0);
   layout.first_row = y + (y2 - y + 1 - visible) / 2;
   for (int k = 1; k <= n; ++k) {
-    const int length = box.lines[k].Length();
+    const int length = box.lines[k].Text().Length();
     layout.row[k] = layout.first_row + k - 1;
     switch (align) {
       case 1:

@@ -7,6 +7,7 @@
 // spacer, hidden and skipped by the arrow keys.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,22 @@ inline constexpr int kBoxBlockBytes = kBoxEntries * kBoxEntryBytes;  // 1848
 
 // The bytes of a menu block, as the application left them.
 using MenuBlockImage = std::array<std::uint8_t, kBoxBlockBytes>;
+
+// A line of a box in its entry's room (76 characters), not a full ShortText: a box's 24 lines
+// stay under 2 KB of the stack.
+class BoxLine {
+ public:
+  BoxLine() = default;
+  BoxLine(const ShortText& text)  // NOLINT(google-explicit-constructor): stored as it is given
+      : length_(static_cast<std::uint8_t>(std::min(text.Length(), kBoxEntryChars))) {
+    std::copy_n(text.Data(), length_, chars_.begin());
+  }
+  ShortText Text() const { return ShortText(chars_.data(), length_); }
+
+ private:
+  std::uint8_t length_ = 0;
+  std::array<std::uint8_t, kBoxEntryChars> chars_{};
+};
 
 // Reading one entry of a block image.
 std::uint8_t EntryLength(const MenuBlockImage& block, int entry);
@@ -43,7 +60,7 @@ struct PreparedBox {
   int width = 0;         // W: the widest of the title (tildes counted), the lines and the minimum
   int line_count = 0;    // N: the last line whose entry is not empty
   int hidden_count = 0;  // S: hidden lines among 1..N (spacers included)
-  std::array<ShortText, kBoxEntries> lines{};  // 1..N, trailing tildes removed
+  std::array<BoxLine, kBoxEntries> lines{};  // 1..N, trailing tildes removed
   std::array<bool, kBoxEntries> hidden{};
   std::array<bool, kBoxEntries> spacer{};
   int longest_line = 0;      // L: the longest of lines 1..N after the tilde removal

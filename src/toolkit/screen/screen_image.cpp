@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/console_services.h"
+#include "memory/heap_blocks.h"
 #include "platform/pc/console.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"
@@ -33,6 +34,18 @@ void RestoreScreen(const ScreenImage& image) {
   HidePointer();
   pc::CopyToMemory(ScreenAddress(), image.data(), image.size());
   ShowPointer();
+}
+
+HeldScreen::HeldScreen() : block_(AllocateOrHalt(kScreenImageBytes, "a screen image")) {
+  CopyScreen(ScreenAddress(), block_, kScreenImageBytes);
+}
+
+HeldScreen::~HeldScreen() {
+  pc::HeapRelease(block_, kScreenImageBytes);
+}
+
+void HeldScreen::Restore() const {
+  CopyScreen(block_, ScreenAddress(), kScreenImageBytes);
 }
 
 void WriteBottomMessage(const ShortText& text) {

@@ -26,6 +26,22 @@ void CopyScreen(pc::FarPtr source, pc::FarPtr destination, std::uint16_t count);
 void SaveScreen(ScreenImage& image);
 void RestoreScreen(const ScreenImage& image);
 
+// The screen kept in the heap while a call draws over it and for as long as the caller holds it:
+// a 4000-byte image on the stack would be a large part of a real-mode program's stack, and the
+// calls it is kept around (the manual, the topic list) go deep.
+class HeldScreen {
+ public:
+  HeldScreen();  // copies the screen into a block of the heap
+  ~HeldScreen();
+  HeldScreen(const HeldScreen&) = delete;
+  HeldScreen& operator=(const HeldScreen&) = delete;
+  // Copies it back to the screen.
+  void Restore() const;
+
+ private:
+  pc::FarPtr block_;
+};
+
 // Writes text (at most 80 characters) flush right on the bottom line, in dialog colours.
 void WriteBottomMessage(const ShortText& text);
 
