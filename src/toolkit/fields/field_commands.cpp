@@ -46,10 +46,19 @@ ShortText FieldStatusText(bool marking) {
 
 ShortText FieldHelpText(bool marking) {
   if (marking) return "Tab-Tabulation Gauche "_t + Up() + "Tab-Tabulation Droite"_t;
+  // Built piece by piece: one chain of + would hold a temporary text per piece on the stack.
   const ShortText to = ShortText::Of(kArrowRight);
-  return "F6:cm"_t + ToPoints() + " F7:in"_t + ToPoints() + " F8:pi"_t + ToPoints() + " F9:dz"_t +
-         ToPoints() + " ^F6:pt"_t + to + "cm ^F7:pt"_t + to + "in ^F8:pt"_t + to + "pi ^F9:pt"_t +
-         to + "dz"_t;
+  ShortText text;
+  for (const ShortText& unit : {"F6:cm"_t, " F7:in"_t, " F8:pi"_t, " F9:dz"_t}) {
+    text += unit;
+    text += ToPoints();
+  }
+  for (const ShortText& unit : {" ^F6:pt"_t, "cm ^F7:pt"_t, "in ^F8:pt"_t, "pi ^F9:pt"_t}) {
+    text += unit;
+    text += to;
+  }
+  text += "dz"_t;
+  return text;
 }
 
 void Beep() {
