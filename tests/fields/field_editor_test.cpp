@@ -27,6 +27,7 @@
 namespace talmor {
 namespace {
 
+using headless::CompareAttributes;
 using headless::CompareRegion;
 using headless::CompareText;
 
@@ -264,6 +265,15 @@ TEST(FieldEditorTest, InsertToggleShowsItsWordOnTheLastLine) {
   const FieldRun r = RunField("Ins dump Ins dump Enter", [] { return FullTextField("abc", 0); });
   EXPECT_EQ(CompareText(r.run.dumps.at(0), 25, 69, {"Insert"}), "");
   EXPECT_EQ(CompareText(r.run.dumps.at(1), 25, 69, {"Surimp"}), "");
+  // Always in the field's colours (yellow on blue here), whatever was drawn last: the buttons
+  // before the first toggle, the cursor cell in inverse before the others.
+  const FieldRun coloured = RunField("Ins dump Right Ins dump Right Right Ins dump Enter", [] {
+    return EditField(1, 5, 80, 2, 14, 1, ShortText(), "abc"_t, 0, 0, 0, 0);
+  });
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(CompareAttributes(coloured.run.dumps.at(k), 25, 69, {"wwwwww"}, {{'w', 0x1E}}), "")
+        << k;
+  }
 }
 
 TEST(FieldEditorTest, UnitFieldsInTraceAndInCentimetres) {

@@ -251,12 +251,7 @@ class FieldEditor {
 
   void ToggleInsert() {
     insert_ = !insert_;
-    FullWindow();
-    HidePointer();
-    pc::GotoXY(69, 25);
-    pc::ConsoleWrite(insert_ ? "Insert"_t : "Surimp"_t);
-    ShowPointer();
-    RestoreWindow();
+    paint_.DrawTypingMode(insert_);
   }
 
   Flow ReplaceFirst(std::uint16_t key) {

@@ -125,4 +125,14 @@ void FieldPainter::DrawUnit(const ShortText& unit) const {
   Write(g_.right - unit.Length(), g_.bottom, unit);
 }
 
+void FieldPainter::DrawTypingMode(bool insert) const {
+  FullWindow();
+  NormalColours();
+  HidePointer();
+  pc::GotoXY(69, 25);
+  pc::ConsoleWrite(insert ? "Insert"_t : "Surimp"_t);
+  ShowPointer();
+  RestoreWindow();
+}
+
 }  // namespace talmor
