@@ -292,8 +292,6 @@ TEST(FieldEditorTest, UnitFieldsInTraceAndInCentimetres) {
   EXPECT_EQ(cm.text, "800        ");
 }
 
-// A held button acts on every pass, and a headless run holds it until the program next looks
-// for input, so a right click here is tested for what it shows, not for how often it toggled.
 TEST(FieldEditorTest, MarkingModeKeysAndStatus) {
   const FieldRun r = RunField(
       "Bksp Del Ins F6 dump Right Right \"*\" Enter",
@@ -308,6 +306,39 @@ TEST(FieldEditorTest, MarkingModeKeysAndStatus) {
       "Right \"*\" Enter",
       [] { return EditField(10, 5, 51, 1, 15, 0, ShortText(), "   "_t, 2, 0, 1, 0); }, true);
   EXPECT_EQ(marked.text, " * ");
+}
+
+// The right button in marking mode, on " * " in a box from column 10 whose label is a space:
+// positions 1..3 are columns 12..14 of line 6. A held button acts again on every pass, each
+// pass pausing 0.07 s and 0.15 s; the script's events while it is held give the passes.
+TEST(FieldEditorTest, RightButtonMarksInMarkingMode) {
+  const struct {
+    const char* script;
+    const char* text;
+    std::uint64_t min_ms;  // the leaving pause, and the pauses of the presses
+  } cases[] = {
+      {"mouse 13 6 click R", "   ", 150 + 220},          // a '*' becomes a space
+      {"mouse 12 6 click R", "** ", 150 + 220},          // a space becomes '*'
+      {"mouse 30 6 click R", "** ", 150 + 220},          // past the end: position 1 toggles
+      {"mouse 13 6 click L \"x\"", " x ", 150 + 70},     // the left button only moves the cursor
+      {"mouse 13 6 press LR release", " * ", 150 + 70},  // not the right button alone
+      {"mouse 13 6 press R mouse 13 6 release", " * ", 150 + 2 * 220},
+      {"mouse 13 6 press R mouse 13 6 mouse 13 6 release", "   ", 150 + 3 * 220},
+  };
+  for (const auto& c : cases) {
+    std::uint64_t ms = 0;
+    const FieldRun r = RunField(
+        std::string(c.script) + " Enter",
+        [&] {
+          const std::uint64_t start = pc::NowMs();
+          const ShortText t = EditField(10, 5, 51, 1, 15, 0, ShortText(), " * "_t, 2, 0, 1, 0);
+          ms = pc::NowMs() - start;
+          return t;
+        },
+        true);
+    EXPECT_EQ(r.text, c.text) << c.script;
+    EXPECT_GE(ms, c.min_ms) << c.script;
+  }
 }
 
 TEST(FieldEditorTest, CtrlF1GivesBackTheExactScreen) {
