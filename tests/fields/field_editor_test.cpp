@@ -67,6 +67,12 @@ ShortText NumberField(const char* initial) {
   return ReadNumberField(ShortText::FromBytes(initial), 5, 0);
 }
 
+// A field of 255 characters over four lines.
+ShortText FullTextField(const std::string& initial, std::uint16_t insert) {
+  pc::GotoXY(1, 5);
+  return EditField(1, 5, 80, 4, 15, 0, ShortText(), ShortText::FromBytes(initial), 0, 0, insert, 0);
+}
+
 TEST(FieldEditorTest, NumberFieldBoxOnTheScreen) {
   const FieldRun r = RunField("dump Enter", [] { return NumberField("12"); });
   ASSERT_TRUE(r.returned);
@@ -105,6 +111,47 @@ TEST(FieldEditorTest, AutoValidationReplaceFirstAndF4) {
       EXPECT_EQ(r.text, c.text) << c.script;
     }
   }
+}
+
+// typedCount and auto-validation in a number field of 5 (on "987"): what counts, what
+// resets it, and what ends the count for good. NOT returned: the field still waits.
+TEST(FieldEditorTest, TypedCountResetAndAutoValidation) {
+  const struct {
+    const char* script;
+    std::uint16_t replace_first;
+    bool returned;
+    const char* text;
+  } cases[] = {
+      // Del past the end takes one off the count: the field needs a sixth character.
+      {"Right Right Right Del \"12345\"", 0, false, ""},
+      {"Right Right Right Del \"123456\"", 0, true, "34562"},
+      // Backspace on position 1 deletes nothing and counts nothing.
+      {"Bksp \"12345\"", 0, true, "12345"},
+      // Home: the count starts again, and so does replace on the first key.
+      {"\"12\" Home \"12345\"", 1, true, "12345"},
+      {"Right Home \"5\" Enter", 1, true, "5"},
+      // ... but auto-validation, ended by Right, stays ended.
+      {"Right Home \"12345\"", 1, false, ""},
+      // Insert mode never counts.
+      {"Ins \"12345\"", 0, false, ""},
+      {"Ins \"12345\" Enter", 0, true, "12587"},  // full at 5: each later one replaces
+      // 255 (a no-break space typed) is a space.
+      {"\"\xC2\xA0\" Enter", 0, true, " 87"},
+  };
+  for (const auto& c : cases) {
+    const FieldRun r = RunField(c.script, [&] {
+      FieldReplaceFirst = c.replace_first;
+      return NumberField("987");
+    });
+    EXPECT_EQ(r.returned, c.returned) << c.script;
+    if (c.returned) {
+      EXPECT_EQ(r.text, c.text) << c.script;
+    }
+  }
+  // A reset keeps the typing mode: Ins, then Home, and the x is inserted.
+  const FieldRun kept =
+      RunField("Ins Right Home \"x\" Enter", [] { return FullTextField("abc", 0); });
+  EXPECT_EQ(kept.text, "xabc");
 }
 
 TEST(FieldEditorTest, FieldIntegerClampedAndRoundedHalfToEven) {
@@ -151,12 +198,6 @@ TEST(FieldEditorTest, AbandonCodesAndTheirReset) {
     EXPECT_EQ(code, c.code) << c.script;
     EXPECT_EQ(text, "") << c.script;
   }
-}
-
-// A field of 255 characters over four lines.
-ShortText FullTextField(const std::string& initial, std::uint16_t insert) {
-  pc::GotoXY(1, 5);
-  return EditField(1, 5, 80, 4, 15, 0, ShortText(), ShortText::FromBytes(initial), 0, 0, insert, 0);
 }
 
 TEST(FieldEditorTest, CursorWrappingAndEditingKeys) {
