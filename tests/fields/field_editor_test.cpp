@@ -565,6 +565,41 @@ TEST_F(WorkFileTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(Run("F3 Enter").text, std::string(255, 'k'));
 }
 
+// The first line of a work file ends at a carriage return, at an end-of-file character or at
+// the end; a line feed is an ordinary character, so a file made on another system loads whole.
+TEST_F(WorkFileTest, LoadedLineEndsAtCarriageReturnOrEndOfFileCharacter) {
+  const struct {
+    std::string file;
+    std::string text;
+  } cases[] = {{"ab\x1A"
+                "cd",
+                "ab"},
+               {"one\ntwo\n", "one\ntwo\n"},
+               {"\r\nnext", " "}};  // an empty line: the field starts from one space
+  for (const auto& c : cases) {
+    Write("edit.$$$", c.file);
+    EXPECT_EQ(Run("F3 Enter").text, c.text) << c.file;
+  }
+}
+
+// Every character of the text is shown as its glyph in its cell: a line feed, a carriage
+// return, a backspace or a bell loaded from the work file does not move the writing nor beep.
+TEST_F(WorkFileTest, ControlCharactersAreShownNotActedOn) {
+  Write("edit.$$$",
+        "a\nb\x07"
+        "c\bde");
+  const FieldRun r = Run("F3 dump Right Del dump Enter");
+  EXPECT_EQ(r.text,
+            "ab\x07"
+            "c\bde");
+  EXPECT_EQ(CompareText(r.run.dumps.at(0), 6, 1, {"│a◙b•c◘de "}), "");
+  EXPECT_EQ(CompareText(r.run.dumps.at(1), 6, 1, {"│ab•c◘de  "}), "");
+  for (int row = 7; row <= 9; ++row) {
+    EXPECT_EQ(CompareText(r.run.dumps.at(1), row, 1, {"│" + std::string(78, ' ') + "│"}), "");
+  }
+  EXPECT_EQ(r.run.bells, 0u);
+}
+
 TEST_F(WorkFileTest, BeepsOfMissingFileAndFailedSave) {
   const FieldRun missing = Run("F3 Enter");
   EXPECT_EQ(missing.run.bells, 1u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/pc/console.h"
+#include "platform/pc/registers.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
@@ -20,6 +21,40 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
+constexpr std::uint8_t kVideo = 0x10;
+
+// The characters the console acts on (bell, backspace, line feed, carriage return) rather than
+// shows. A field's text may hold them: a work file made elsewhere, a caller's starting text.
+bool IsConsoleControl(std::uint8_t ch) {
+  return ch == 7 || ch == 8 || ch == 10 || ch == 13;
+}
+
+// Writes the text at the cursor in the current colours, every character as its glyph: the
+// console's controls through the BIOS, which shows them, the cursor then moved past them.
+void WriteGlyphs(const ShortText& text) {
+  bool plain = true;
+  for (int i = 0; i < text.Length(); ++i) plain = plain && !IsConsoleControl(text.AtIndex(i));
+  if (plain) {
+    pc::ConsoleWrite(text);
+    return;
+  }
+  for (int i = 0; i < text.Length(); ++i) {
+    const std::uint8_t ch = text.AtIndex(i);
+    if (!IsConsoleControl(ch)) {
+      pc::ConsoleWriteChar(ch);
+      continue;
+    }
+    pc::Registers r;
+    r.set_ah(0x09);
+    r.set_al(ch);
+    r.set_bh(0);
+    r.set_bl(pc::TextAttr());
+    r.cx = 1;
+    pc::Interrupt(kVideo, r);
+    pc::GotoXY(pc::WhereX() + 1, pc::WhereY());
+  }
+}
+
 // Whether the pointer stands on the window cell.
 bool PointerOn(int screen_column, int screen_line) {
   return PointerX() / 8 + 1 == screen_column && PointerY() / 8 + 1 == screen_line;
@@ -31,8 +66,9 @@ void FieldPainter::NormalColours() const {
   SetColours(text_colour_, back_colour_);
 }
 
-// Writes in the current colours, cut at the window's right edge; a start outside the window
-// writes nothing. The pointer is hidden around a text, and around one cell when it stands there.
+// Writes in the current colours, each character as its glyph, cut at the window's right edge; a
+// start outside the window writes nothing. The pointer is hidden around a text, and around one cell
+// when it stands there.
 void FieldPainter::Write(int column, int line, const ShortText& text) const {
   const pc::TextWindow window = pc::CurrentWindow();
   const int columns = window.right - window.left + 1;
@@ -46,7 +82,7 @@ void FieldPainter::Write(int column, int line, const ShortText& text) const {
       part.Length() > 1 || PointerOn(column + g_.column_offset, line + g_.line_offset);
   if (hide) HidePointer();
   pc::GotoXY(column, line);
-  pc::ConsoleWrite(part);
+  WriteGlyphs(part);
   if (hide) ShowPointer();
 }
 
