@@ -40,12 +40,12 @@ struct FieldRun {
 // The toolkit started on a fresh PC and a cleared screen, then the body.
 FieldRun RunField(const std::string& script, const std::function<ShortText()>& body,
                   bool mouse = false, const std::string& drive = "",
-                  const std::vector<std::string>& read_only = {}) {
+                  const std::vector<std::string>& read_only = {}, bool confined = true) {
   FieldRun result;
   headless::RunOptions options;
   options.script = script;
   options.mouse = mouse;
-  if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, true, ""}};
+  if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, confined, ""}};
   options.machine.read_only_host_paths = read_only;
   options.machine.program_host_path = testing::ProgramPathWithoutManual();
   result.run = headless::RunProgram(options, [&] {
@@ -544,6 +544,11 @@ class WorkFileTest : public ::testing::Test {
     return RunField(
         script, [] { return FullTextField("abc", 0); }, false, root_.string(), read_only);
   }
+  // The same with a field of its own; an unconfined drive lets a link lead out of it.
+  FieldRun RunBody(const std::string& script, const std::function<ShortText()>& body,
+                   bool confined = true) const {
+    return RunField(script, body, false, root_.string(), {}, confined);
+  }
   std::filesystem::path root_;
 };
 
@@ -598,6 +603,40 @@ TEST_F(WorkFileTest, ControlCharactersAreShownNotActedOn) {
     EXPECT_EQ(CompareText(r.run.dumps.at(1), row, 1, {"│" + std::string(78, ' ') + "│"}), "");
   }
   EXPECT_EQ(r.run.bells, 0u);
+}
+
+// A load restarts the field as a reset does, from the loaded text: replace on the first key
+// comes back with it, and a later Home returns to it.
+TEST_F(WorkFileTest, LoadedTextIsTheNewStartingText) {
+  Write("edit.$$$", "xyz");
+  const struct {
+    const char* script;
+    const char* text;
+  } cases[] = {{"Right F3 \"q\" Enter", "q"},
+               {"F3 Right \"q\" Home Enter", "xyz"},
+               {"F3 Right \"q\" Enter", "xqz"}};
+  for (const auto& c : cases) {
+    const FieldRun r = RunBody(
+        c.script, [] { return EditField(1, 5, 80, 1, 15, 0, ShortText(), "abc"_t, 1, 0, 0, 0); });
+    EXPECT_EQ(r.text, c.text) << c.script;
+  }
+  // Cut to the field's maxLength: a line of 21 cells, 17 after the label.
+  Write("edit.$$$", std::string(30, 'k') + "\r\n");
+  const FieldRun cut = RunBody(
+      "F3 Enter", [] { return EditField(1, 5, 23, 1, 15, 0, "Nom:"_t, "abc"_t, 0, 0, 0, 0); });
+  EXPECT_EQ(cut.text, std::string(17, 'k'));
+}
+
+// A work file that opens but cannot be read (a link to this process's memory, whose first page
+// is never mapped: reading it fails as a bad sector would): two beeps, the field unchanged.
+TEST_F(WorkFileTest, UnreadableWorkFileBeepsTwice) {
+  const std::filesystem::path memory = "/proc/self/mem";
+  if (!std::filesystem::exists(memory)) GTEST_SKIP() << "no /proc/self/mem";
+  std::filesystem::create_symlink(memory, root_ / "edit.$$$");
+  const FieldRun r = RunBody(
+      "F3 \"x\" Enter", [] { return FullTextField("abc", 0); }, false);
+  EXPECT_EQ(r.run.bells, 2u);
+  EXPECT_EQ(r.text, "xbc");
 }
 
 TEST_F(WorkFileTest, BeepsOfMissingFileAndFailedSave) {
