@@ -38,16 +38,9 @@ struct FieldRun {
 };
 
 // The toolkit started on a fresh PC and a cleared screen, then the body.
-FieldRun RunField(const std::string& script, const std::function<ShortText()>& body,
-                  bool mouse = false, const std::string& drive = "",
-                  const std::vector<std::string>& read_only = {}, bool confined = true) {
+FieldRun RunFieldWith(const headless::RunOptions& options, const std::function<ShortText()>& body) {
   FieldRun result;
-  headless::RunOptions options;
-  options.script = script;
-  options.mouse = mouse;
-  if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, confined, ""}};
-  options.machine.read_only_host_paths = read_only;
-  options.machine.program_host_path = testing::ProgramPathWithoutManual();
+  const bool mouse = options.mouse.value_or(false);
   result.run = headless::RunProgram(options, [&] {
     StartToolkit("1.0"_t, "TEST"_t, !mouse, false);
     StartMemory();
@@ -58,6 +51,18 @@ FieldRun RunField(const std::string& script, const std::function<ShortText()>& b
     return 0;
   });
   return result;
+}
+
+FieldRun RunField(const std::string& script, const std::function<ShortText()>& body,
+                  bool mouse = false, const std::string& drive = "",
+                  const std::vector<std::string>& read_only = {}, bool confined = true) {
+  headless::RunOptions options;
+  options.script = script;
+  options.mouse = mouse;
+  if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, confined, ""}};
+  options.machine.read_only_host_paths = read_only;
+  options.machine.program_host_path = testing::ProgramPathWithoutManual();
+  return RunFieldWith(options, body);
 }
 
 // A number field of width 5 after a 6-character label, at column 10 of line 10.
@@ -551,6 +556,48 @@ class WorkFileTest : public ::testing::Test {
   }
   std::filesystem::path root_;
 };
+
+// A number field of 5 after "Largeur" in a dialog from (22, 7) to (58, 18), centred across its
+// field area (margin 1): the box spans columns 33..47 of lines 11..13, "Annuler" 41..47 of 14.
+ShortText DialogNumberField() {
+  SetMenuTexts("Nombre~@"_t, {Spaces(30), " "_t, " "_t, " "_t, " "_t, " "_t});
+  RunBlockMenuWithoutHelp(6, 10, 0, 0, -1);
+  SetFieldArea(1, 2);
+  FieldLabel = "Largeur"_t;
+  pc::GotoXY(4, 5);
+  return ReadNumberField("12"_t, 5, 0);
+}
+
+// Ctrl+F1 over a field in a dialog, with a manual beside the program: the topic list, then the
+// field again as it was, its window (the typed x lands on the cursor) and its pointer range
+// (the pointer sent to the screen's corner stops on "Annuler").
+class TopicListFromFieldTest : public WorkFileTest {
+ protected:
+  FieldRun RunDialog(const std::string& script) const {
+    std::ofstream(root_ / "VL.TXT", std::ios::binary) << "\xF9Un\xF9\r\nun\r\n\xF9"
+                                                         "Deux\xF9\r\n";
+    headless::RunOptions options;
+    options.script = script;
+    options.mouse = true;
+    options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
+    options.machine.program_host_path = (root_ / "TEST.EXE").string();
+    return RunFieldWith(options, DialogNumberField);
+  }
+};
+
+TEST_F(TopicListFromFieldTest, FieldComesBackWhole) {
+  const FieldRun r = RunDialog("Right dump C-F1 dump Esc dump \"x\" Enter");
+  ASSERT_GE(r.run.dumps.size(), 3u);
+  // The list takes the whole screen, not the field's window.
+  EXPECT_EQ(CompareText(r.run.dumps[1], 1, 1, {std::string(32, ' ') + "HELP TOPICS (1)"}), "");
+  EXPECT_EQ(CompareText(r.run.dumps[1], 3, 1, {"   1     ALL THE MANUAL", "   2 Un"}), "");
+  EXPECT_EQ(CompareRegion(r.run.dumps[2], r.run.dumps[0], 1, 1, 25, 80), "");
+  EXPECT_EQ(CompareText(r.run.dumps[0], 12, 33, {"│Largeur 12   │"}), "");
+  EXPECT_EQ(r.text, "1x");
+  const FieldRun pointer = RunDialog("C-F1 Esc mouse 80 25 click L");
+  EXPECT_TRUE(pointer.returned);
+  EXPECT_EQ(FieldAbandonCode, 27);
+}
 
 TEST_F(WorkFileTest, SaveAndLoadRoundTrip) {
   const FieldRun saved = Run("F2 Enter");
