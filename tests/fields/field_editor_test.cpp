@@ -11,6 +11,7 @@
 
 #include "fields/field_editor.h"
 #include "fields/field_entry.h"
+#include "fields/field_run.h"
 #include "fields/field_state.h"
 #include "menus/menu_block.h"
 #include "menus/menu_entry_points.h"
@@ -30,40 +31,9 @@ namespace {
 using headless::CompareAttributes;
 using headless::CompareRegion;
 using headless::CompareText;
-
-struct FieldRun {
-  headless::RunResult run;
-  std::string text;
-  bool returned = false;
-};
-
-// The toolkit started on a fresh PC and a cleared screen, then the body.
-FieldRun RunFieldWith(const headless::RunOptions& options, const std::function<ShortText()>& body) {
-  FieldRun result;
-  const bool mouse = options.mouse.value_or(false);
-  result.run = headless::RunProgram(options, [&] {
-    StartToolkit("1.0"_t, "TEST"_t, !mouse, false);
-    StartMemory();
-    ClearScreen();
-    const ShortText text = body();
-    result.text = std::string(text.View());
-    result.returned = true;
-    return 0;
-  });
-  return result;
-}
-
-FieldRun RunField(const std::string& script, const std::function<ShortText()>& body,
-                  bool mouse = false, const std::string& drive = "",
-                  const std::vector<std::string>& read_only = {}, bool confined = true) {
-  headless::RunOptions options;
-  options.script = script;
-  options.mouse = mouse;
-  if (!drive.empty()) options.drives = std::vector<pc::DriveConfig>{{'C', drive, confined, ""}};
-  options.machine.read_only_host_paths = read_only;
-  options.machine.program_host_path = testing::ProgramPathWithoutManual();
-  return RunFieldWith(options, body);
-}
+using testing::FieldRun;
+using testing::RunField;
+using testing::RunFieldWith;
 
 // A number field of width 5 after a 6-character label, at column 10 of line 10.
 ShortText NumberField(const char* initial) {
