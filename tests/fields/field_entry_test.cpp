@@ -2,7 +2,9 @@
 // full-width text fields, and what the screen, window, pointer and colours are after a field.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "fields/field_editor.h"
 #include "fields/field_entry.h"
@@ -14,6 +16,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/memory.h"
 #include "screen/mouse_layer.h"
+#include "screen/screen_image.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
 #include "text/blanks.h"
@@ -25,6 +28,7 @@ using headless::CompareAttributes;
 using headless::CompareText;
 using testing::FieldRun;
 using testing::RunField;
+using testing::RunFieldWith;
 
 // A dialog from (22, 6) to (58, 18) remembered in DialogRect, in dialog colours black on white
 // (0x70) told apart from the normal ones.
@@ -123,6 +127,77 @@ TEST(FieldEntryTest, TextLinesAcrossTheScreen) {
   EXPECT_EQ(CompareText(full.run.dumps.at(0), 10, 1,
                         {"│" + std::string(21, 'k') + std::string(57, ' ') + "│"}),
             "");
+}
+
+pc::FarPtr At(pc::FarPtr p, std::size_t offset) {
+  return {p.segment, static_cast<std::uint16_t>(p.offset + offset)};
+}
+
+// What a field leaves, validated or abandoned, with the screen kept in expanded memory or on the
+// heap: the screen under it as it was (but the status text on line 1), the work buffer that
+// shares the kept screen's page as it was, the window, the field's colours, the pointer hidden
+// with the whole screen as its range.
+TEST(FieldEntryTest, WhatAFieldLeaves) {
+  const struct {
+    int ems_pages;
+    const char* script;
+    const char* text;
+  } cases[] = {{64, "\"xy\" Enter", "xyc"},
+               {64, "\"xy\" Esc", ""},
+               {0, "\"xy\" Enter", "xyc"},
+               {0, "\"xy\" F10", ""}};
+  for (const auto& c : cases) {
+    const std::string label = std::to_string(c.ems_pages) + " " + c.script;
+    bool screen_kept = false;
+    bool buffer_kept = false;
+    std::uint8_t attribute = 0;
+    pc::TextWindow window;
+    int x = 0;
+    int y = 0;
+    headless::RunOptions options;
+    options.script = c.script;
+    options.mouse = true;
+    options.ems_pages = c.ems_pages;
+    options.machine.program_host_path = ::talmor::testing::ProgramPathWithoutManual();
+    const FieldRun r = RunFieldWith(options, [&] {
+      HidePointer();  // not drawn over while the screen is filled, nor kept in it
+      for (int line = 2; line <= 24; ++line) {
+        SetColours(static_cast<std::uint8_t>(line % 16), static_cast<std::uint8_t>(line % 8));
+        pc::GotoXY(1, line);
+        pc::ConsoleWrite(ShortText::FromBytes(std::string(80, static_cast<char>('A' + line))));
+      }
+      std::vector<std::uint8_t> buffer(8100);
+      for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = static_cast<std::uint8_t>(i * 7);
+        pc::PokeByte(At(List6Table, i), buffer[i]);
+      }
+      std::array<std::uint8_t, 4000> before{};
+      pc::CopyFromMemory(before.data(), ScreenAddress(), before.size());
+      pc::GotoXY(1, 5);
+      const ShortText t = EditField(10, 5, 30, 2, 14, 1, ShortText(), "abc"_t, 0, 0, 0, 0);
+      std::array<std::uint8_t, 4000> after{};
+      pc::CopyFromMemory(after.data(), ScreenAddress(), after.size());
+      screen_kept = std::equal(before.begin() + 160, before.end(), after.begin() + 160);
+      buffer_kept = true;
+      for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer_kept = buffer_kept && pc::PeekByte(At(List6Table, i)) == buffer[i];
+      }
+      attribute = pc::TextAttr();
+      window = pc::CurrentWindow();
+      MovePointer(639, 199);
+      x = PointerX();
+      y = PointerY();
+      return t;
+    });
+    EXPECT_EQ(r.text, c.text) << label;
+    EXPECT_TRUE(screen_kept) << label;
+    EXPECT_TRUE(buffer_kept) << label;
+    EXPECT_EQ(attribute, 0x1E) << label;
+    EXPECT_EQ(window.left, 1) << label;
+    EXPECT_EQ(window.bottom, 25) << label;
+    EXPECT_EQ(x, 639) << label;
+    EXPECT_EQ(y, 199) << label;
+  }
 }
 
 }  // namespace
