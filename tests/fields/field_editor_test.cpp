@@ -204,6 +204,36 @@ TEST(FieldEditorTest, CursorWrappingAndEditingKeys) {
   EXPECT_EQ(tab.text, "z" + full.substr(1));
 }
 
+// What the box shows after a deletion, an insertion and a first key that replaces, in a box
+// from column 1 to 80 of one or two lines of 78 cells (rows 6 and 7).
+TEST(FieldEditorTest, LinesRedrawnAfterEditing) {
+  const std::string a77(77, 'a');
+  const std::string blank(78, ' ');
+  const struct {
+    const char* script;
+    std::uint16_t lines, entry_mode, insert;
+    std::string initial;
+    std::vector<std::string> rows;
+  } cases[] = {
+      // A deletion clears the cell the last character leaves: on the next line when the text
+      // then fills its line exactly, on the same line otherwise.
+      {"Del", 2, 0, 0, a77 + "ab", {"│" + a77 + "b│", "│" + blank + "│"}},
+      {"Del", 1, 0, 0, a77 + "b", {"│" + a77.substr(1) + "b │"}},
+      {"Right Bksp", 2, 0, 0, "xy" + a77, {"│y" + a77 + "│", "│" + blank + "│"}},
+      // An insertion pushes the text on into the next line.
+      {"\"x\"", 2, 0, 1, a77 + "b", {"│x" + a77 + "│", "│b" + blank.substr(1) + "│"}},
+      // The first key blanks every text cell of every line and starts the text anew.
+      {"\"x\"", 2, 1, 1, std::string(100, 'k'), {"│x" + blank.substr(1) + "│", "│" + blank + "│"}},
+  };
+  for (const auto& c : cases) {
+    const FieldRun r = RunField(std::string(c.script) + " dump Enter", [&] {
+      return EditField(1, 5, 80, c.lines, 15, 0, ShortText(), ShortText::FromBytes(c.initial),
+                       c.entry_mode, 0, c.insert, 0);
+    });
+    EXPECT_EQ(CompareText(r.run.dumps.at(0), 6, 1, c.rows), "") << c.script << " " << c.initial;
+  }
+}
+
 TEST(FieldEditorTest, PositionCounterAndClicks) {
   const FieldRun r = RunField(
       "dump mouse 10 6 click L dump mouse 40 9 click L \"q\" Enter",
@@ -430,6 +460,30 @@ TEST(FieldEditorTest, DefaultMarkAndItsClearing) {
   // Neither button is highlighted any more.
   EXPECT_EQ(after.run.dumps.at(0).Attr(12, 10), 0x0F);
   EXPECT_EQ(after.run.dumps.at(0).Attr(12, 18), 0x0F);
+}
+
+// The buttons of the number field, "Valider" on 10..16 and "Annuler" on 18..24 of line 12:
+// s selected, n normal, a space any (the free cell 17, and the cell under the pointer).
+TEST(FieldEditorTest, ButtonHighlightFollowsThePointer) {
+  const struct {
+    const char* script;
+    const char* attributes;
+  } cases[] = {
+      {"", "sssssss nnnnnnn"},                         // at the start: the default mark
+      {"mouse 14 10", "sssssss nnnnnnn"},              // inside the box: still the mark
+      {"mouse 19 12", "nnnnnnn s sssss"},              // on "Annuler": the mark is cleared
+      {"mouse 19 12 mouse 11 12", "s sssss nnnnnnn"},  // on "Valider"
+      {"mouse 19 12 mouse 17 12", "nnnnnnn nnnnnnn"},  // on neither, the mark gone
+      {"mouse 19 12 mouse 14 10", "nnnnnnn nnnnnnn"},
+  };
+  for (const auto& c : cases) {
+    const FieldRun r = RunField(
+        std::string(c.script) + " dump", [] { return NumberField("12"); }, true);
+    EXPECT_EQ(
+        CompareAttributes(r.run.dumps.at(0), 12, 10, {c.attributes}, {{'s', 0x70}, {'n', 0x0F}}),
+        "")
+        << c.script;
+  }
 }
 
 // Holding the button inside the box keeps moving the cursor to the pointer, pass after pass,
