@@ -129,6 +129,21 @@ TEST(FieldEditorTest, TypedCountResetAndAutoValidation) {
   EXPECT_EQ(kept.text, "xabc");
 }
 
+// A mouse press ends replace mode but keeps auto-validation: pressed on position 2 of "987",
+// the field takes five characters from there and validates itself. And a first key in a field
+// whose first line holds one character stays on it, so the next key replaces it again.
+TEST(FieldEditorTest, ReplaceModeEndedByTheMouseAndOnAOneCellLine) {
+  const FieldRun pressed = RunField(
+      "mouse 18 10 click L \"12345\"", [] { return NumberField("987"); }, true);
+  EXPECT_TRUE(pressed.returned);
+  EXPECT_EQ(pressed.text, "51234");
+  // Columns 10..14, two lines: the label cut to "No" leaves one cell on line 1.
+  const FieldRun narrow = RunField("\"x\" \"y\" Enter", [] {
+    return EditField(10, 5, 14, 2, 15, 0, "Nom"_t, "abcd"_t, 1, 0, 0, 0);
+  });
+  EXPECT_EQ(narrow.text, "y");
+}
+
 TEST(FieldEditorTest, FieldIntegerClampedAndRoundedHalfToEven) {
   const struct {
     const char* text;
