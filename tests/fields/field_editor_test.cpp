@@ -520,6 +520,38 @@ TEST(FieldEditorTest, HeldButtonKeepsMovingTheCursor) {
   EXPECT_GE(ms, 70u + 150u);
 }
 
+// Every pause of the field (0.15 s on leaving, 0.07 s after a press, 0.15 s after a mark) is
+// multiplied by PauseFactorText's number: "  0" takes no machine time at all.
+TEST(FieldEditorTest, PausesFollowThePauseFactor) {
+  const struct {
+    const char* factor;
+    const char* script;
+    std::uint64_t min_ms, max_ms;
+  } cases[] = {
+      {"  0", "Enter", 0, 0},
+      {"  0", "mouse 12 6 click R Enter", 0, 0},
+      {"  3", "Enter", 450, 550},
+      {"  3", "mouse 12 6 click L Enter", 450 + 210, 800},
+      {"  3", "mouse 12 6 click R Enter", 450 + 210 + 450, 1300},
+      {"0.5", "mouse 12 6 click R Enter", 75 + 35 + 75, 300},
+  };
+  for (const auto& c : cases) {
+    std::uint64_t ms = 0;
+    RunField(
+        c.script,
+        [&] {
+          PauseFactorText = ShortText::FromBytes(c.factor);
+          const std::uint64_t start = pc::NowMs();
+          const ShortText t = EditField(10, 5, 51, 1, 15, 0, ShortText(), " * "_t, 2, 0, 1, 0);
+          ms = pc::NowMs() - start;
+          return t;
+        },
+        true);
+    EXPECT_GE(ms, c.min_ms) << c.factor << " " << c.script;
+    EXPECT_LE(ms, c.max_ms) << c.factor << " " << c.script;
+  }
+}
+
 // After F6 in a field of two lines the whole text area is blank but for the result, and the
 // right border stands.
 TEST(FieldEditorTest, FirstLineRewriteBlanksEveryLineOfTheField) {
