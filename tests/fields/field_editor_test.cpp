@@ -784,5 +784,23 @@ TEST_F(WorkFileTest, ReadOnlyWorkFileStays) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$2"));
 }
 
+// A full disk: the new file is created but takes no bytes, so the write fails; one beep, the
+// old file as it was, no scratch file left.
+TEST_F(WorkFileTest, FullDiskKeepsTheOldFile) {
+  Write("edit.$$$", "kept");
+  headless::RunOptions options;
+  options.script = "F2 Enter";
+  options.mouse = false;
+  options.drives = std::vector<pc::DriveConfig>{{'C', root_.string(), true, ""}};
+  options.machine.full_drives = "C";
+  options.machine.program_host_path = testing::ProgramPathWithoutManual();
+  const FieldRun r = RunFieldWith(options, [] { return FullTextField("abc", 0); });
+  EXPECT_EQ(r.run.bells, 1u);
+  EXPECT_EQ(r.text, "abc");
+  EXPECT_EQ(Read("edit.$$$"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$1"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "edit.$$2"));
+}
+
 }  // namespace
 }  // namespace talmor
