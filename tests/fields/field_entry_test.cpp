@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/console_services.h"
 #include "fields/field_editor.h"
 #include "fields/field_entry.h"
 #include "fields/field_run.h"
@@ -14,6 +15,7 @@
 #include "menus/menu_block.h"
 #include "menus/menu_entry_points.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/memory.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_image.h"
@@ -198,6 +200,22 @@ TEST(FieldEntryTest, WhatAFieldLeaves) {
     EXPECT_EQ(x, 639) << label;
     EXPECT_EQ(y, 199) << label;
   }
+}
+
+// Keys typed ahead: the field reads the Enter, drops the one key after it on leaving, and leaves
+// the rest to its caller.
+TEST(FieldEntryTest, OneKeyTypedAheadIsDroppedOnLeaving) {
+  std::uint16_t next = 0;
+  const FieldRun r = RunField("", [&] {
+    pc::PushKey(0x1C, 13);
+    pc::PushKey(0x2D, 'x');
+    pc::PushKey(0x15, 'y');
+    const ShortText t = EditField(1, 5, 80, 1, 15, 0, ShortText(), "abc"_t, 0, 0, 0, 0);
+    next = PollKey();
+    return t;
+  });
+  EXPECT_EQ(r.text, "abc");
+  EXPECT_EQ(next, 'y');
 }
 
 }  // namespace
