@@ -407,16 +407,29 @@ TEST(FieldEditorTest, CtrlF1GivesBackTheExactScreen) {
   EXPECT_EQ(CompareRegion(r.run.dumps.at(1), r.run.dumps.at(0), 1, 1, 25, 80), "");
 }
 
+// Line 1 whole, centred: the status text at entry, the help line after the first F1, the status
+// text again after the second; in marking mode its own two texts.
 TEST(FieldEditorTest, TopLineAlternatesWithF1) {
-  const FieldRun r = RunField("F1 dump F1 dump Enter", [] { return NumberField("12"); });
-  EXPECT_NE(r.run.dumps.at(0).Text(1).find("F6:cm→pt F7:in→pt"), std::string::npos);
-  EXPECT_NE(r.run.dumps.at(1).Text(1).find("Souris:"), std::string::npos);
-  const FieldRun marking = RunField("F1 dump F1 dump Enter", [] {
+  const std::string keys = " Tab ↑Tab Enter Esc Home-Reset F2/F3-Save/Load edit.$$$";
+  const std::string status = "Souris:←↑↓→ Ins Del BS" + keys;
+  const std::string help =
+      "F6:cm→pt F7:in→pt F8:pi→pt F9:dz→pt ^F6:pt→cm ^F7:pt→in ^F8:pt→pi ^F9:pt→dz";
+  const std::string marking_status = "btG:←↑↓→ btD-Marquer" + keys;
+  const std::string marking_help = "Tab-Tabulation Gauche ↑Tab-Tabulation Droite";
+  const auto line1 = [](const headless::CapturedScreen& screen) {
+    const std::string text = screen.TrimmedText(1);
+    return text.substr(text.find_first_not_of(' '));
+  };
+  const FieldRun r = RunField("dump F1 dump F1 dump Enter", [] { return NumberField("12"); });
+  EXPECT_EQ(line1(r.run.dumps.at(0)), status);
+  EXPECT_EQ(line1(r.run.dumps.at(1)), help);
+  EXPECT_EQ(line1(r.run.dumps.at(2)), status);
+  const FieldRun marking = RunField("dump F1 dump F1 dump Enter", [] {
     return EditField(10, 5, 51, 1, 15, 0, ShortText(), " "_t, 2, 0, 0, 0);
   });
-  EXPECT_NE(marking.run.dumps.at(0).Text(1).find("Tab-Tabulation Gauche ↑Tab-Tabulation Droite"),
-            std::string::npos);
-  EXPECT_NE(marking.run.dumps.at(1).Text(1).find("btG:"), std::string::npos);
+  EXPECT_EQ(line1(marking.run.dumps.at(0)), marking_status);
+  EXPECT_EQ(line1(marking.run.dumps.at(1)), marking_help);
+  EXPECT_EQ(line1(marking.run.dumps.at(2)), marking_status);
 }
 
 // The line-24 case: the window is cleared, the first 50 characters of line 24 come back on its
