@@ -207,6 +207,10 @@ TEST(FieldEditorTest, CursorWrappingAndEditingKeys) {
       {"Del Enter", "abc", 0, "bc"},
       {"\"xy\" Enter", "abc", 1, "xyabc"},
       {"\"x\" Enter", full, 1, "x" + full.substr(1)},  // insert on a full text replaces
+      {"Enter", "", 0, " "},                           // an empty text starts as one space
+      {"Down Up \"x\" Enter", "abc", 0, "xbc"},        // one line of text: no line moves
+      {"Down \"x\" Enter", std::string(100, 'a'), 0,
+       std::string(78, 'a') + "x" + std::string(21, 'a')},  // 1 + 78: line 2, same column
   };
   for (const auto& c : cases) {
     const FieldRun r = RunField(c.script, [&] { return FullTextField(c.initial, c.insert); });
@@ -367,6 +371,26 @@ TEST(FieldEditorTest, MarkingModeKeysAndStatus) {
       "Right \"*\" Enter",
       [] { return EditField(10, 5, 51, 1, 15, 0, ShortText(), "   "_t, 2, 0, 1, 0); }, true);
   EXPECT_EQ(marked.text, " * ");
+  // The moves and the leaving keys act as in any field.
+  const struct {
+    const char* script;
+    const char* text;
+    int code;
+  } cases[] = {{"Left \"*\" Enter", "  *", 0},
+               {"Tab Tab \"*\" Enter", "*  ", 0},  // 1 + 8 is past the end: back to 1
+               {"S-Tab \"*\" Enter", "  *", 0},
+               {"Esc", "", 27},
+               {"F10", "", 68}};
+  for (const auto& c : cases) {
+    int code = -1;
+    const FieldRun k = RunField(c.script, [&] {
+      const ShortText t = EditField(10, 5, 51, 1, 15, 0, ShortText(), "   "_t, 2, 0, 1, 0);
+      code = FieldAbandonCode;
+      return t;
+    });
+    EXPECT_EQ(k.text, c.text) << c.script;
+    EXPECT_EQ(code, c.code) << c.script;
+  }
 }
 
 // The right button in marking mode, on " * " in a box from column 10 whose label is a space:
