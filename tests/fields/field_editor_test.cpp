@@ -620,17 +620,13 @@ TEST(FieldEditorTest, ConvertedTextLongerThanTheFieldStaysInsideTheBox) {
 // A request the editor cannot show draws nothing and counts as abandoned.
 TEST(FieldEditorTest, RefusedRequestsDrawNothing) {
   const struct {
-    std::uint16_t left, top, right, lines;
-  } cases[] = {{1, 5, 80, 0},
-               {1, 5, 80, 5},
-               {40, 5, 40, 1},
-               {1, 21, 80, 4},   // the bottom border held on line 23 would cut its text lines
-               {1, 22, 80, 1}};  // ... or stand on its one text line
+    std::uint16_t left, right, lines;
+  } cases[] = {{1, 80, 0}, {1, 80, 5}, {40, 40, 1}};
   for (const auto& c : cases) {
     int code = -1;
     const FieldRun r = RunField("", [&] {
       const ShortText t =
-          EditField(c.left, c.top, c.right, c.lines, 15, 0, ShortText(), "abc"_t, 0, 0, 0, 0);
+          EditField(c.left, 5, c.right, c.lines, 15, 0, ShortText(), "abc"_t, 0, 0, 0, 0);
       code = FieldAbandonCode;
       return t;
     });

@@ -19,8 +19,7 @@ namespace talmor {
 //
 // Gives the text when validated, the empty text when abandoned (FieldAbandonCode 27 or 68). A
 // request it cannot show (lines outside 1..4, fewer than two columns between the borders after
-// the clamps, text lines outside the window or under the clamped bottom border) draws nothing
-// and is abandoned with 27.
+// the clamps, text lines outside the window) draws nothing and is abandoned with 27.
 ShortText EditField(std::uint16_t left, std::uint16_t top, std::uint16_t right, std::uint16_t lines,
                     std::uint8_t text_colour, std::uint8_t back_colour, const ShortText& label,
                     const ShortText& initial, std::uint16_t entry_mode, std::uint16_t auto_validate,

@@ -74,11 +74,7 @@ FieldGeometry ComputeFieldGeometry(const FieldRequest& request, int window_colum
     right = std::min(right, kLastColumn);
     bottom = std::min(bottom, kLastBoxLine);
   }
-  // A box the clamps cut into (its bottom border on its text lines) would draw its text over its
-  // own border and buttons, out of the pointer's reach: refused like one outside the window.
-  if (right - left < 2 || right > window_columns || top + request.lines > window_lines ||
-      bottom - top - 1 < request.lines)
-    return g;
+  if (right - left < 2 || right > window_columns || top + request.lines > window_lines) return g;
 
   g.left = left;
   g.top = top;

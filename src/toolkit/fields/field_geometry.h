@@ -47,8 +47,7 @@ struct FieldButton {
 
 struct FieldGeometry {
   // False for a request the editor refuses: lines outside 1..4, a box with fewer than two
-  // cells between its borders' columns, text lines outside the window, or a bottom border
-  // clamped onto the text lines.
+  // cells between its borders' columns, or text lines outside the window.
   bool ok = false;
   int left = 0;
   int top = 0;
