@@ -218,5 +218,21 @@ TEST(FieldEntryTest, OneKeyTypedAheadIsDroppedOnLeaving) {
   EXPECT_EQ(next, 'y');
 }
 
+// A number field read on line 23: its box would end on line 24, so the bottom border is held on
+// line 23, the text line, and the text is written over it; the field works all the same from the
+// keyboard, its buttons on line 24.
+TEST(FieldEntryTest, NumberFieldOnLine23) {
+  const FieldRun r = RunField("dump \"12\" Enter", [] {
+    FieldLabel = "N:"_t;
+    pc::GotoXY(5, 23);
+    return ReadNumberField("7"_t, 3, 0);
+  });
+  EXPECT_TRUE(r.returned);
+  EXPECT_EQ(r.text, "12");
+  EXPECT_EQ(FieldAbandonCode, 0);
+  EXPECT_EQ(CompareText(r.run.dumps.at(0), 22, 5, {"┌─────┐", "└N:7──┘"}), "");
+  EXPECT_EQ(CompareText(r.run.dumps.at(0), 24, 5, {"Valider Annuler"}), "");
+}
+
 }  // namespace
 }  // namespace talmor
