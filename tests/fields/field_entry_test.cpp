@@ -27,6 +27,7 @@ namespace talmor {
 namespace {
 
 using headless::CompareAttributes;
+using headless::CompareRegion;
 using headless::CompareText;
 using testing::FieldRun;
 using testing::RunField;
@@ -232,6 +233,31 @@ TEST(FieldEntryTest, NumberFieldOnLine23) {
   EXPECT_EQ(FieldAbandonCode, 0);
   EXPECT_EQ(CompareText(r.run.dumps.at(0), 22, 5, {"┌─────┐", "└N:7──┘"}), "");
   EXPECT_EQ(CompareText(r.run.dumps.at(0), 24, 5, {"Valider Annuler"}), "");
+}
+
+// A field at the right of a field area with its buttons on the area's last line: "Annuler" is cut
+// at the area's right edge, and writing its last cell there does not scroll the dialog. The
+// area spans screen columns 23..57 and lines 7..17; the box 48..56 of lines 14..16.
+ShortText FieldInTheAreaCorner() {
+  SetMenuTexts("Nombre~@"_t, {"ligne 1"_t + Spaces(23), "ligne 2"_t, "ligne 3"_t, "ligne 4"_t,
+                              "ligne 5"_t, "ligne 6"_t, "ligne 7"_t});
+  RunBlockMenuWithoutHelp(7, 10, 0, 0, -1);
+  SetFieldArea(1, 0);
+  FieldLabel = "N"_t;
+  pc::GotoXY(26, 9);
+  return ReadNumberField("12"_t, 5, 0);
+}
+
+TEST(FieldEntryTest, ButtonInTheFieldAreaCornerDoesNotScrollIt) {
+  const FieldRun r = RunField("dump Enter", FieldInTheAreaCorner, true);
+  ASSERT_TRUE(r.returned);
+  const auto& s = r.run.dumps.at(0);
+  EXPECT_EQ(CompareRegion(s, r.run.final_screen, 2, 1, 13, 80), "");
+  EXPECT_EQ(CompareText(s, 14, 48, {"┌───────┐", "│N 12   │", "└───────┘", "Valider An"}), "");
+  // The cells of "An" answer the pointer.
+  const FieldRun abandoned = RunField("mouse 57 17 click L", FieldInTheAreaCorner, true);
+  EXPECT_TRUE(abandoned.returned);
+  EXPECT_EQ(FieldAbandonCode, 27);
 }
 
 }  // namespace

@@ -29,8 +29,20 @@ bool IsConsoleControl(std::uint8_t ch) {
   return ch == 7 || ch == 8 || ch == 10 || ch == 13;
 }
 
+// The character in the current colours at the cursor, through the BIOS: shown as its glyph
+// whatever it is, and never scrolling the window; the cursor stays.
+void WriteCellAtCursor(std::uint8_t ch) {
+  pc::Registers r;
+  r.set_ah(0x09);
+  r.set_al(ch);
+  r.set_bh(0);
+  r.set_bl(pc::TextAttr());
+  r.cx = 1;
+  pc::Interrupt(kVideo, r);
+}
+
 // Writes the text at the cursor in the current colours, every character as its glyph: the
-// console's controls through the BIOS, which shows them, the cursor then moved past them.
+// console's controls through the BIOS, the cursor then moved past them.
 void WriteGlyphs(const ShortText& text) {
   bool plain = true;
   for (int i = 0; i < text.Length(); ++i) plain = plain && !IsConsoleControl(text.AtIndex(i));
@@ -44,13 +56,7 @@ void WriteGlyphs(const ShortText& text) {
       pc::ConsoleWriteChar(ch);
       continue;
     }
-    pc::Registers r;
-    r.set_ah(0x09);
-    r.set_al(ch);
-    r.set_bh(0);
-    r.set_bl(pc::TextAttr());
-    r.cx = 1;
-    pc::Interrupt(kVideo, r);
+    WriteCellAtCursor(ch);
     pc::GotoXY(pc::WhereX() + 1, pc::WhereY());
   }
 }
@@ -74,15 +80,24 @@ void FieldPainter::Write(int column, int line, const ShortText& text) const {
   const int columns = window.right - window.left + 1;
   const int lines = window.bottom - window.top + 1;
   if (text.Empty() || column < 1 || line < 1 || column > columns || line > lines) return;
-  // The last cell of the window is never written: the console would scroll it.
+  // The console scrolls the window when its last cell is written: the screen's last cell is
+  // left alone, and a smaller window's (a caption cut at a field area's corner) is written
+  // through the BIOS.
   int room = columns - column + 1;
   if (line == lines && window.right == 80 && window.bottom == 25) room = std::min(room, 79);
   const ShortText part = text.Sub(1, room);
+  const bool corner = line == lines && column + part.Length() - 1 == columns;
   const bool hide =
       part.Length() > 1 || PointerOn(column + g_.column_offset, line + g_.line_offset);
   if (hide) HidePointer();
   pc::GotoXY(column, line);
-  WriteGlyphs(part);
+  if (corner) {
+    WriteGlyphs(part.Sub(1, part.Length() - 1));
+    pc::GotoXY(columns, line);
+    WriteCellAtCursor(part.AtPosition(part.Length()));
+  } else {
+    WriteGlyphs(part);
+  }
   if (hide) ShowPointer();
 }
 
