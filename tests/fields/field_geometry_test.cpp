@@ -167,5 +167,36 @@ TEST(FieldGeometryTest, LineMovesInAThreeLineField) {
   }
 }
 
+// Four lines of nine cells after a label of 3 on line 1 (6 cells there): lines end at 6, 15, 24
+// and 33; the text has 30 characters, so it ends on line 4.
+TEST(FieldGeometryTest, LineMovesInAFourLineFieldWithALabel) {
+  const FieldGeometry g = Screen(Box(1, 5, 11, 4, "Nom"));
+  ASSERT_EQ(g.line_width, 9);
+  ASSERT_EQ(g.line_end, (std::array<int, 4>{6, 15, 24, 33}));
+  const struct {
+    bool down;
+    int cursor, expected;
+  } cases[] = {
+      {true, 28, 1},    // line 4 down: line 1, same column (28 - 27), raised to 1
+      {true, 30, 3},    // ... 30 - 27
+      {true, 20, 29},   // line 3 down: onto line 4
+      {true, 23, 30},   // ... past the end: the last character
+      {false, 3, 30},   // line 1 up: line 4, lowered to the text's end
+      {false, 2, 29},   // ... 2 + 27
+      {false, 29, 20},  // line 4 up: line 3
+  };
+  for (const auto& c : cases) {
+    const int got = c.down ? MoveDown(g, c.cursor, 30) : MoveUp(g, c.cursor, 30);
+    EXPECT_EQ(got, c.expected) << (c.down ? "Down " : "Up ") << c.cursor;
+  }
+  // The pointer on lines 2 and 4 of the same box: no label there.
+  EXPECT_EQ(PointerPosition(g, 2, 7, 30), 7);
+  EXPECT_EQ(PointerPosition(g, 7, 9, 30), 30);
+  EXPECT_EQ(PointerPosition(g, 8, 9, 30), 31);  // the cell after the end
+  EXPECT_EQ(PointerPosition(g, 9, 9, 30), 1);   // past it
+  EXPECT_EQ(PositionCell(g, 7).column, 2);
+  EXPECT_EQ(PositionCell(g, 6).column, 10);
+}
+
 }  // namespace
 }  // namespace talmor

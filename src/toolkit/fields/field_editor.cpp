@@ -227,7 +227,9 @@ class FieldEditor {
     const ScreenRect window = WindowRecord;
     const std::int16_t margin = FieldAreaMargin;
     const std::uint8_t centring = FieldAreaCentring;
-    FullWindow();
+    // The list draws in the window on record (its writers give it back after each status
+    // line), so the whole screen is put on record for it, not only opened.
+    ResetWindow();
     const HeldScreen held;
     LimitPointerX(0, ScreenPixelWidth + 1);
     LimitPointerY(0, ScreenPixelHeight + 1);
@@ -251,12 +253,7 @@ class FieldEditor {
 
   void ToggleInsert() {
     insert_ = !insert_;
-    FullWindow();
-    HidePointer();
-    pc::GotoXY(69, 25);
-    pc::ConsoleWrite(insert_ ? "Insert"_t : "Surimp"_t);
-    ShowPointer();
-    RestoreWindow();
+    paint_.DrawTypingMode(insert_);
   }
 
   Flow ReplaceFirst(std::uint16_t key) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/pc/console.h"
+#include "platform/pc/registers.h"
 #include "screen/mouse_layer.h"
 #include "screen/screen_layer.h"
 #include "screen/toolkit_state.h"
@@ -20,6 +21,46 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
+constexpr std::uint8_t kVideo = 0x10;
+
+// The characters the console acts on (bell, backspace, line feed, carriage return) rather than
+// shows. A field's text may hold them: a work file made elsewhere, a caller's starting text.
+bool IsConsoleControl(std::uint8_t ch) {
+  return ch == 7 || ch == 8 || ch == 10 || ch == 13;
+}
+
+// The character in the current colours at the cursor, through the BIOS: shown as its glyph
+// whatever it is, and never scrolling the window; the cursor stays.
+void WriteCellAtCursor(std::uint8_t ch) {
+  pc::Registers r;
+  r.set_ah(0x09);
+  r.set_al(ch);
+  r.set_bh(0);
+  r.set_bl(pc::TextAttr());
+  r.cx = 1;
+  pc::Interrupt(kVideo, r);
+}
+
+// Writes the text at the cursor in the current colours, every character as its glyph: the
+// console's controls through the BIOS, the cursor then moved past them.
+void WriteGlyphs(const ShortText& text) {
+  bool plain = true;
+  for (int i = 0; i < text.Length(); ++i) plain = plain && !IsConsoleControl(text.AtIndex(i));
+  if (plain) {
+    pc::ConsoleWrite(text);
+    return;
+  }
+  for (int i = 0; i < text.Length(); ++i) {
+    const std::uint8_t ch = text.AtIndex(i);
+    if (!IsConsoleControl(ch)) {
+      pc::ConsoleWriteChar(ch);
+      continue;
+    }
+    WriteCellAtCursor(ch);
+    pc::GotoXY(pc::WhereX() + 1, pc::WhereY());
+  }
+}
+
 // Whether the pointer stands on the window cell.
 bool PointerOn(int screen_column, int screen_line) {
   return PointerX() / 8 + 1 == screen_column && PointerY() / 8 + 1 == screen_line;
@@ -31,22 +72,32 @@ void FieldPainter::NormalColours() const {
   SetColours(text_colour_, back_colour_);
 }
 
-// Writes in the current colours, cut at the window's right edge; a start outside the window
-// writes nothing. The pointer is hidden around a text, and around one cell when it stands there.
+// Writes in the current colours, each character as its glyph, cut at the window's right edge; a
+// start outside the window writes nothing. The pointer is hidden around a text, and around one cell
+// when it stands there.
 void FieldPainter::Write(int column, int line, const ShortText& text) const {
   const pc::TextWindow window = pc::CurrentWindow();
   const int columns = window.right - window.left + 1;
   const int lines = window.bottom - window.top + 1;
   if (text.Empty() || column < 1 || line < 1 || column > columns || line > lines) return;
-  // The last cell of the window is never written: the console would scroll it.
+  // The console scrolls the window when its last cell is written: the screen's last cell is
+  // left alone, and a smaller window's (a caption cut at a field area's corner) is written
+  // through the BIOS.
   int room = columns - column + 1;
   if (line == lines && window.right == 80 && window.bottom == 25) room = std::min(room, 79);
   const ShortText part = text.Sub(1, room);
+  const bool corner = line == lines && column + part.Length() - 1 == columns;
   const bool hide =
       part.Length() > 1 || PointerOn(column + g_.column_offset, line + g_.line_offset);
   if (hide) HidePointer();
   pc::GotoXY(column, line);
-  pc::ConsoleWrite(part);
+  if (corner) {
+    WriteGlyphs(part.Sub(1, part.Length() - 1));
+    pc::GotoXY(columns, line);
+    WriteCellAtCursor(part.AtPosition(part.Length()));
+  } else {
+    WriteGlyphs(part);
+  }
   if (hide) ShowPointer();
 }
 
@@ -123,6 +174,16 @@ void FieldPainter::ClearAfter(const ShortText& text) const {
 void FieldPainter::DrawUnit(const ShortText& unit) const {
   NormalColours();
   Write(g_.right - unit.Length(), g_.bottom, unit);
+}
+
+void FieldPainter::DrawTypingMode(bool insert) const {
+  FullWindow();
+  NormalColours();
+  HidePointer();
+  pc::GotoXY(69, 25);
+  pc::ConsoleWrite(insert ? "Insert"_t : "Surimp"_t);
+  ShowPointer();
+  RestoreWindow();
 }
 
 }  // namespace talmor

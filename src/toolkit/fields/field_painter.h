@@ -1,6 +1,6 @@
 // The drawing rules of one field box: the frame, the buttons, the text in its line parts, the
-// cursor cell with its position counter. Every write stays inside the box (or on its button
-// line), and the pointer is hidden while it is done.
+// cursor cell with its position counter, and the typing mode's word. Every write but that word
+// stays inside the box (or on its button line), and the pointer is hidden while it is done.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ class FieldPainter {
   void ClearAfter(const ShortText& text) const;
   // The unit's name on the bottom border, ending at the column left of the right border.
   void DrawUnit(const ShortText& unit) const;
+  // "Insert" or "Surimp" at column 69 of the screen's last line, in the field's colours like the
+  // position counter (not in whatever was drawn last), the field's window opened again after.
+  void DrawTypingMode(bool insert) const;
 
  private:
   void Write(int column, int line, const ShortText& text) const;
