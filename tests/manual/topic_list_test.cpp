@@ -9,8 +9,11 @@
 
 #include "manual/help_entry.h"
 #include "manual/manual_fixture.h"
+#include "platform/pc/console.h"
 #include "platform/pc/mouse_input.h"
 #include "screen/mouse_layer.h"
+#include "screen/screen_layer.h"
+#include "screen/toolkit_state.h"
 
 namespace talmor {
 namespace {
@@ -72,6 +75,39 @@ TEST_F(TopicListTest, EntriesAreNumberedAndOpenedByNumber) {
   EXPECT_EQ(screens_[7].Row(1), Line80(std::string(35, ' ') + "2.1.Menus"));
   EXPECT_EQ(screens_[7].Row(3), Line80("menus text"));
   EXPECT_EQ(screens_[8].Row(1), Line80(std::string(35, ' ') + "C:\\VL.TXT"));
+}
+
+// Opened while a dialog's field area is in force (a field's or a box's Ctrl+F1): the list still
+// takes the whole screen from its first drawing, and the caller's window and area come back.
+TEST_F(TopicListTest, ListTakesTheWholeScreenAndGivesTheFieldAreaBack) {
+  WriteManual(ManualText({kBullet + "Un" + kBullet, "un"}));
+  Script({"dump", "Esc"});
+  ScreenRect record_after{};
+  std::int16_t margin_after = 0;
+  std::uint8_t centring_after = 0;
+  pc::TextWindow window_after{};
+  ASSERT_TRUE(Returns([&] {
+    WindowRecord = ScreenRect{22, 7, 58, 18};
+    RestoreWindow();
+    FieldAreaMargin = 1;
+    FieldAreaCentring = 2;
+    HelpTopics();
+    record_after = WindowRecord;
+    margin_after = FieldAreaMargin;
+    centring_after = FieldAreaCentring;
+    window_after = pc::CurrentWindow();
+  }));
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].Row(1), Line80(std::string(32, ' ') + "HELP TOPICS (1)"));
+  EXPECT_EQ(screens_[0].Row(3), Line80("   1     ALL THE MANUAL"));
+  EXPECT_EQ(screens_[0].Row(4), Line80("   2 Un"));
+  EXPECT_EQ(record_after, (ScreenRect{22, 7, 58, 18}));
+  EXPECT_EQ(margin_after, 1);
+  EXPECT_EQ(centring_after, 2);
+  EXPECT_EQ(window_after.left, 22);
+  EXPECT_EQ(window_after.top, 7);
+  EXPECT_EQ(window_after.right, 58);
+  EXPECT_EQ(window_after.bottom, 18);
 }
 
 TEST_F(TopicListTest, ManualWithoutTopicsListsTheWholeManualOnly) {

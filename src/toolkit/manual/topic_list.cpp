@@ -13,6 +13,7 @@
 #include "screen/mouse_layer.h"
 #include "screen/screen_image.h"
 #include "screen/screen_layer.h"
+#include "screen/toolkit_state.h"
 #include "text/blanks.h"
 #include "text/numbers.h"
 #include "text/text_parts.h"
@@ -183,7 +184,9 @@ std::uint8_t ShowTopicList(TopicListView& view, std::int16_t& first) {
   return view.command;
 }
 
-void HelpTopics() {
+namespace {
+
+void RunTopicList() {
   TopicListView view;
   view.n = LoadTopicList(view.topic_list);
   if (view.n == 0) return;
@@ -198,6 +201,22 @@ void HelpTopics() {
   LimitPointerY(0, 200);
   ShowPointer();
   MovePointer(view.mouse_x, view.mouse_y);
+}
+
+}  // namespace
+
+void HelpTopics() {
+  // The list takes the whole screen from its first drawing on (its commands reset the window);
+  // the caller's window and field area are given back when it closes.
+  const ScreenRect window = WindowRecord;
+  const std::int16_t margin = FieldAreaMargin;
+  const std::uint8_t centring = FieldAreaCentring;
+  ResetWindow();
+  RunTopicList();
+  WindowRecord = window;
+  FieldAreaMargin = margin;
+  FieldAreaCentring = centring;
+  RestoreWindow();
 }
 
 }  // namespace talmor
