@@ -1,0 +1,18 @@
+// The resident overlay manager: overlays share one area of the code segment and are read from
+// the program's .OVR file when code of theirs is entered (see overlay_entry.S).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Opens and checks the overlay file; the start-up calls it before the static constructors.
+// Ends the program with a message when the file is missing or belongs to another build.
+void __ovl_start(std::uint16_t psp_segment);
+}
+
+namespace talmor::realpc {
+
+// Overlays read from the file since the start.
+std::uint32_t OverlayLoads();
+
+}  // namespace talmor::realpc

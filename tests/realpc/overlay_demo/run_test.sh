@@ -1,0 +1,104 @@
+#!/bin/bash
+# Builds the overlay demo for DOS and for the host, runs it in DOSBox beside its overlay file,
+# with the file along PATH, without it and with a file of another build, and compares.
+# Exit 77 (skipped) without dosbox or without the 16-bit compiler.
+# Usage: run_test.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+out=${1:?build dir}/overlay_demo
+CXX=${CXX_DOS:-g++}
+command -v dosbox > /dev/null || { echo "no dosbox: skipped"; exit 77; }
+echo 'int f(int x) { return x; }' | $CXX -m16 -x c++ -c - -o /dev/null 2> /dev/null \
+  || { echo "no g++ -m16: skipped"; exit 77; }
+
+rm -rf "$out" && mkdir -p "$out/obj" "$out/host"
+flags="-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
+  -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pic -fno-stack-protector
+  -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -ffunction-sections -fdata-sections
+  -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays"
+objects=()
+for source in "$here"/demo_main.cpp "$here"/demo_dos.cpp "$here"/demo_alpha.cpp \
+    "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$root"/src/realpc/overlays/*.cpp \
+    "$root"/src/realpc/overlays/*.S "$here"/crt0.S; do
+  object="$out/obj/$(basename "${source%.*}").o"
+  $CXX $flags -c "$source" -o "$object"
+  objects+=("$object")
+done
+
+# One link: EXE and OVR into DIR, with extra compiler flags for demo_main.cpp.
+link() {
+  local dir=$1
+  mkdir -p "$dir"
+  python3 "$root/tools/dos/overlay_link.py" prepare --config "$here/overlays.conf" \
+    --out "$dir/link" "${objects[@]}"
+  $CXX $flags -c "$dir/link/overlay_stubs.S" -o "$dir/link/overlay_stubs.o"
+  ld -m elf_i386 -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
+    "$dir/link/overlay_stubs.o"
+  python3 "$root/tools/dos/overlay_link.py" finish --elf "$dir/demo.elf" --ovr "$dir/DEMO.OVR" \
+    --exe-elf "$dir/exe.elf"
+  python3 "$here/mz_write.py" "$dir/exe.elf" "$dir/DEMO.EXE"
+}
+link "$out/one"
+# Another build of the same program: a changed resident object.
+$CXX $flags -DDEMO_OTHER_BUILD -c "$here/demo_main.cpp" -o "$out/obj/demo_main.o"
+link "$out/other" > /dev/null
+
+g++ -std=c++20 -O1 -Wall -Wextra -Werror -o "$out/host/demo" "$here"/demo_main.cpp \
+  "$here"/demo_alpha.cpp "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$here"/demo_host.cpp
+"$out/host/demo" | tr -d '\r' | grep -v '^loads-\|^ping-pong' > "$out/host/out.txt"
+
+# The C: drive: A beside, B along PATH, D in the root (an empty PATH entry), M missing,
+# X another build's overlay file.
+c="$out/c"
+mkdir -p "$c/A" "$c/B" "$c/OVL" "$c/D" "$c/M" "$c/X"
+cp "$out/one/DEMO.EXE" "$out/one/DEMO.OVR" "$c/A/"
+cp "$out/one/DEMO.EXE" "$c/B/" && cp "$out/one/DEMO.OVR" "$c/OVL/"
+cp "$out/one/DEMO.EXE" "$c/D/" && cp "$out/one/DEMO.OVR" "$c/"
+cp "$out/one/DEMO.EXE" "$c/M/"
+cp "$out/other/DEMO.EXE" "$c/X/" && cp "$out/one/DEMO.OVR" "$c/X/"
+printf '%s\r\n' '@echo off' \
+  'set PATH=C:\NOPE' 'C:\A\DEMO.EXE > C:\A.TXT' \
+  'set PATH=C:\NOPE;C:\OVL\' 'C:\B\DEMO.EXE > C:\B.TXT' \
+  'set PATH=C:\NOPE;;' 'C:\D\DEMO.EXE > C:\D.TXT' \
+  'set PATH=C:\NOPE' 'C:\M\DEMO.EXE > C:\M.TXT' 'if errorlevel 255 echo exit 255 >> C:\M.TXT' \
+  'C:\X\DEMO.EXE > C:\X.TXT' 'if errorlevel 255 echo exit 255 >> C:\X.TXT' > "$c/RUN.BAT"
+cat > "$out/dosbox.conf" << 'CONF'
+[sdl]
+output=surface
+[dosbox]
+memsize=4
+[cpu]
+core=normal
+cycles=fixed 20000
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+CONF
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf "$out/dosbox.conf" \
+  -c "mount c $c" -c "c:" -c "call RUN.BAT" -c "exit" > "$out/dosbox.log" 2>&1
+
+status=0
+check() {  # name, expected text, file
+  if ! diff -u <(printf '%s\n' "$2") <(tr -d '\r' < "$3" | sed 's/ *$//'); then
+    echo "FAIL: $1"
+    status=1
+  fi
+}
+results() { grep -v '^loads-\|^ping-pong' "$1" | tr -d '\r'; }
+for run in A B D; do
+  check "$run: the same results as the host build" "$(cat "$out/host/out.txt")" \
+    <(results "$c/$run.TXT")
+done
+# Loads: the chain loads at each of its 13 calls and 12 returns into overlay code, and the
+# caller's overlay (gamma) once it is back (26); calls into the current overlay load nothing,
+# into another one twice (there and back); each ping-pong round loads beta and alpha again
+# (10000), plus alpha and gamma once.
+check "A: overlay loads" "$(printf '%s\n' 'loads-chain 26' 'loads-same-overlay 0' \
+  'loads-other-overlay 2' 'loads-ping-pong 10002')" <(grep '^loads-[cpso]' "$c/A.TXT")
+check "M: missing overlay file" "$(printf '%s\n' 'DEMO.OVR introuvable.' 'exit 255')" "$c/M.TXT"
+check "X: overlay file of another build" \
+  "$(printf '%s\n' "DEMO.OVR ne correspond pas $(printf '\x85') DEMO.EXE." 'exit 255')" "$c/X.TXT"
+grep '^ping-pong-ticks\|^loads-total' "$c/A.TXT" | tr -d '\r'
+exit $status
