@@ -243,11 +243,12 @@ def prepare(args):
 
 
 def write_stubs(path, stubs, count):
-    lines = ['/* Entry stubs of the overlay functions, made by overlay_link.py. */',
-             '\t.code16', f'\t.section {STUB_SECTION},"ax",@progbits']
+    lines = ['/* Entry stubs of the overlay functions, made by overlay_link.py. */', '\t.code16']
     for stub in sorted(stubs):
         overlay, target = stubs[stub]
-        lines += [f'\t.globl {stub}', f'{stub}:', '\tcalll __ovl_enter',
+        # A section each, so that the link drops the stubs nothing calls.
+        lines += [f'\t.section {STUB_SECTION}.{stub},"ax",@progbits',
+                  f'\t.globl {stub}', f'{stub}:', '\tcalll __ovl_enter',
                   f'\t.byte {overlay}', f'\t.word {target}']
     lines += ['\t.section .note.GNU-stack,"",@progbits',
               '\t.section .data.ovl_signature,"aw",@progbits',

@@ -33,7 +33,7 @@ link() {
   python3 "$root/tools/dos/overlay_link.py" prepare --config "$here/overlays.conf" \
     --out "$dir/link" "${objects[@]}"
   $CXX $flags -c "$dir/link/overlay_stubs.S" -o "$dir/link/overlay_stubs.o"
-  ld -m elf_i386 -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
+  ld -m elf_i386 --gc-sections -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
     "$dir/link/overlay_stubs.o"
   python3 "$root/tools/dos/overlay_link.py" finish --elf "$dir/demo.elf" --ovr "$dir/DEMO.OVR" \
     --exe-elf "$dir/exe.elf"
@@ -43,6 +43,27 @@ link "$out/one"
 # Another build of the same program: a changed resident object.
 $CXX $flags -DDEMO_OTHER_BUILD -c "$here/demo_main.cpp" -o "$out/obj/demo_main.o"
 link "$out/other" > /dev/null
+
+# A link whose resident part and largest overlay do not fit in one code segment fails, saying so.
+printf '%s\n' '.code16' '.section .text.huge,"ax",@progbits' '.globl Huge' 'Huge: .fill 63000,1,0x90' \
+  '.section .note.GNU-stack,"",@progbits' \
+  > "$out/huge.S"
+$CXX -m16 -c "$out/huge.S" -o "$out/obj/huge.o"
+printf '[huge]\nhuge.S\n' > "$out/huge.conf"
+mkdir -p "$out/huge"
+python3 "$root/tools/dos/overlay_link.py" prepare --config "$out/huge.conf" --out "$out/huge" \
+  "${objects[@]}" "$out/obj/huge.o" > /dev/null
+$CXX $flags -c "$out/huge/overlay_stubs.S" -o "$out/huge/overlay_stubs.o"
+ld -m elf_i386 -T "$out/huge/overlays.ld" -o "$out/huge/demo.elf" $(cat "$out/huge/objects.list") \
+  "$out/huge/overlay_stubs.o" --undefined=Huge
+if python3 "$root/tools/dos/overlay_link.py" finish --elf "$out/huge/demo.elf" \
+    --ovr "$out/huge/DEMO.OVR" --exe-elf "$out/huge/exe.elf" > "$out/huge/log" 2>&1 \
+    || ! grep -q 'the code segment overflows: resident [0-9]* + largest overlay 63000' \
+      "$out/huge/log"; then
+  echo "FAIL: an overflowing code segment is not refused"
+  cat "$out/huge/log"
+  exit 1
+fi
 
 g++ -std=c++20 -O1 -Wall -Wextra -Werror -o "$out/host/demo" "$here"/demo_main.cpp \
   "$here"/demo_alpha.cpp "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$here"/demo_host.cpp
@@ -76,8 +97,12 @@ nosound=true
 [speaker]
 pcspeaker=false
 CONF
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf "$out/dosbox.conf" \
-  -c "mount c $c" -c "c:" -c "call RUN.BAT" -c "exit" > "$out/dosbox.log" 2>&1
+if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 dosbox -conf "$out/dosbox.conf" \
+    -c "mount c $c" -c "c:" -c "call RUN.BAT" -c "exit" > "$out/dosbox.log" 2>&1; then
+  echo "FAIL: DOSBox did not finish (a program hung?); outputs so far:"
+  tail -n 3 "$c"/*.TXT
+  exit 1
+fi
 
 status=0
 check() {  # name, expected text, file
@@ -86,7 +111,7 @@ check() {  # name, expected text, file
     status=1
   fi
 }
-results() { grep -v '^loads-\|^ping-pong' "$1" | tr -d '\r'; }
+results() { grep -av '^loads-\|^ping-pong' "$1" | tr -d '\r'; }
 for run in A B D; do
   check "$run: the same results as the host build" "$(cat "$out/host/out.txt")" \
     <(results "$c/$run.TXT")
@@ -96,9 +121,9 @@ done
 # into another one twice (there and back); each ping-pong round loads beta and alpha again
 # (10000), plus alpha and gamma once.
 check "A: overlay loads" "$(printf '%s\n' 'loads-chain 26' 'loads-same-overlay 0' \
-  'loads-other-overlay 2' 'loads-ping-pong 10002')" <(grep '^loads-[cpso]' "$c/A.TXT")
+  'loads-other-overlay 2' 'loads-ping-pong 10002')" <(grep -a '^loads-[cpso]' "$c/A.TXT")
 check "M: missing overlay file" "$(printf '%s\n' 'DEMO.OVR introuvable.' 'exit 255')" "$c/M.TXT"
 check "X: overlay file of another build" \
   "$(printf '%s\n' "DEMO.OVR ne correspond pas $(printf '\x85') DEMO.EXE." 'exit 255')" "$c/X.TXT"
-grep '^ping-pong-ticks\|^loads-total' "$c/A.TXT" | tr -d '\r'
+grep -a '^ping-pong-ticks\|^loads-total' "$c/A.TXT" | tr -d '\r'
 exit $status
