@@ -34,7 +34,7 @@ OVR_HEADER = struct.Struct('<4s8sHH')  # magic, signature, overlay count, reserv
 OVR_ENTRY = struct.Struct('<IHH')      # offset in the file, size, reserved
 MAX_OVERLAYS = 63
 STUB_SECTION = '.text.ovl_stubs'
-RESIDENT_CODE_PREFIXES = ('.text.startup', '.text.exit', '.init', '.fini')
+CONSTRUCTOR_CODE_PREFIXES = ('.text.startup', '.text.exit')
 
 
 def fail(message):
@@ -45,13 +45,20 @@ def fail(message):
 # The grouping.
 
 def read_config(path):
-    """[(overlay name, [patterns])] in file order. Lines: '[name]' starts an overlay, other
-    lines are source files or object globs; '#' starts a comment."""
+    """([(overlay name, [patterns])] in file order, options). Lines: '[name]' starts an overlay,
+    other lines are source files or object globs; '#' starts a comment. Before the first
+    overlay, 'constructors = resident' keeps every static constructor in the resident part
+    (by default a constructor goes with its object and runs through a stub)."""
     overlays = []
+    options = {'constructors': 'overlays'}
     with open(path, encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
             line = line.split('#', 1)[0].strip()
             if not line:
+                continue
+            option = re.fullmatch(r'constructors\s*=\s*(resident|overlays)', line)
+            if option and not overlays:
+                options['constructors'] = option.group(1)
                 continue
             match = re.fullmatch(r'\[([A-Za-z0-9_]+)\]', line)
             if match:
@@ -64,7 +71,7 @@ def read_config(path):
                 overlays[-1][1].extend(line.split())
     if len(overlays) > MAX_OVERLAYS:
         fail(f'{path}: {len(overlays)} overlays, at most {MAX_OVERLAYS}')
-    return overlays
+    return overlays, options
 
 
 def stem(path):
@@ -109,8 +116,9 @@ class Input:
 class Placement:
     """Which region (RESIDENT or an overlay number) holds each code section; None for data."""
 
-    def __init__(self, inputs):
+    def __init__(self, inputs, resident_constructors):
         self.inputs = inputs
+        self.resident_constructors = resident_constructors
         # A group of code kept by the linker is its first copy in link order. Shared by several
         # regions, it is resident: no overlay could reach another's copy directly.
         regions_of_group = {}
@@ -133,7 +141,7 @@ class Placement:
     def region(self, obj, section):
         if not section.is_code:
             return None
-        if section.name.startswith(RESIDENT_CODE_PREFIXES):
+        if self.resident_constructors and section.name.startswith(CONSTRUCTOR_CODE_PREFIXES):
             return RESIDENT
         group = obj.group_of_section.get(section.index)
         if group is not None:
@@ -146,11 +154,11 @@ def describe(obj, symbol):
 
 
 def prepare(args):
-    overlays = read_config(args.config)
+    overlays, options = read_config(args.config)
     inputs = [Input(i, p, overlay_of(p, overlays)) for i, p in enumerate(args.objects)]
     # Link order: resident objects first, then each overlay's.
     inputs.sort(key=lambda o: (o.overlay, o.index))
-    placement = Placement(inputs)
+    placement = Placement(inputs, options['constructors'] == 'resident')
 
     stubs = {}       # stub name -> (overlay number, target symbol name)
     aliases = {}     # (object index, symbol index) -> global alias of a local function
@@ -265,10 +273,10 @@ LMA_OF_OVERLAYS = 0x100000  # out of the EXE's image: the overlays go to the .OV
 
 def overlay_statement(overlays):
     if not overlays:
-        return '  __ovl_area = .;\n  __ovl_area_end = .;\n'
+        return '  __ovl_resident_end = .;\n  __ovl_area = .;\n  __ovl_area_end = .;\n'
     body = ''.join(f'    .ovl{i} {{ *(.ovl{i}.text .ovl{i}.text.*) }}\n'
                    for i in range(1, len(overlays) + 1))
-    return ('  . = ALIGN(16);\n  __ovl_area = .;\n'
+    return ('  __ovl_resident_end = .;\n  . = ALIGN(16);\n  __ovl_area = .;\n'
             f'  OVERLAY __ovl_area : NOCROSSREFS AT({LMA_OF_OVERLAYS:#x})\n  {{\n{body}  }}\n'
             '  __ovl_area_end = .;\n')
 
@@ -284,7 +292,6 @@ SECTIONS
     KEEP(*(.text.start))
     *(.text .text.*)
   }}
-  __ovl_resident_end = .;
 {OVERLAY_MARKER}
   __code_size = ALIGN(16);
   .data 0 : AT(__code_size) {{

@@ -41,3 +41,4 @@ std::uint32_t GammaArgs(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::
                         std::uint32_t e);
 double GammaArea(const Shape& shape);
 std::uint32_t GammaRegistered();
+std::uint32_t GammaSameOverlayLoads();

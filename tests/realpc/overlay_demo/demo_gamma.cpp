@@ -42,3 +42,13 @@ double GammaArea(const Shape& shape) {
 std::uint32_t GammaRegistered() {
   return g_registrar.value;
 }
+
+// Pointers to this overlay's functions lead through stubs, which find it loaded already.
+std::uint32_t GammaSameOverlayLoads() {
+  using Wide = std::uint64_t (*)(std::uint64_t, std::uint32_t);
+  volatile Wide wide = GammaWide;
+  volatile Transform registered = [](std::uint32_t x) { return x + GammaRegistered(); };
+  const std::uint32_t before = OverlayLoadsSoFar();
+  const std::uint64_t sum = wide(3, 4) + registered(5);
+  return OverlayLoadsSoFar() - before + static_cast<std::uint32_t>(sum) - 59;
+}

@@ -78,13 +78,9 @@ int main() {
   PrintHex("record", g_record);
 
   // The figures of the overlay manager itself (zero on the host, not compared).
-  // Gamma is current here (its constructor loaded it, and each return puts the caller's
-  // overlay back): calls into it load nothing; a call into alpha loads alpha, and gamma again
-  // on the way back.
-  const std::uint32_t before_same = OverlayLoadsSoFar();
-  GammaArgs(1, 1, 1, 1, 1);
-  GammaArgs(2, 2, 2, 2, 2);
-  const std::uint32_t same_loads = OverlayLoadsSoFar() - before_same;
+  // Calls through stubs into the current overlay load nothing; a call into another overlay
+  // loads it, and the caller's overlay again on the way back.
+  const std::uint32_t same_loads = GammaSameOverlayLoads();
   const std::uint32_t before_other = OverlayLoadsSoFar();
   AlphaSameOverlay(1);
   const std::uint32_t other_loads = OverlayLoadsSoFar() - before_other;

@@ -19,18 +19,19 @@ flags="-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
   -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays"
 objects=()
 for source in "$here"/demo_main.cpp "$here"/demo_dos.cpp "$here"/demo_alpha.cpp \
-    "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$root"/src/realpc/overlays/*.cpp \
+    "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$root"/src/realpc/overlays/overlay_manager.cpp \
+    "$root"/src/realpc/overlays/overlay_search.cpp \
     "$root"/src/realpc/overlays/*.S "$here"/crt0.S; do
   object="$out/obj/$(basename "${source%.*}").o"
   $CXX $flags -c "$source" -o "$object"
   objects+=("$object")
 done
 
-# One link: EXE and OVR into DIR, with extra compiler flags for demo_main.cpp.
+# One link: EXE and OVR into DIR, from the grouping CONFIG.
 link() {
-  local dir=$1
+  local dir=$1 config=$2
   mkdir -p "$dir"
-  python3 "$root/tools/dos/overlay_link.py" prepare --config "$here/overlays.conf" \
+  python3 "$root/tools/dos/overlay_link.py" prepare --config "$config" \
     --out "$dir/link" "${objects[@]}"
   $CXX $flags -c "$dir/link/overlay_stubs.S" -o "$dir/link/overlay_stubs.o"
   ld -m elf_i386 --gc-sections -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
@@ -39,10 +40,12 @@ link() {
     --exe-elf "$dir/exe.elf"
   python3 "$here/mz_write.py" "$dir/exe.elf" "$dir/DEMO.EXE"
 }
-link "$out/one"
-# Another build of the same program: a changed resident object.
+link "$out/one" "$here/overlays.conf"
+# Another build of the same program: a changed resident object, the static constructors
+# resident.
 $CXX $flags -DDEMO_OTHER_BUILD -c "$here/demo_main.cpp" -o "$out/obj/demo_main.o"
-link "$out/other" > /dev/null
+(echo 'constructors = resident' && cat "$here/overlays.conf") > "$out/resident_constructors.conf"
+link "$out/other" "$out/resident_constructors.conf" > /dev/null
 
 # A link whose resident part and largest overlay do not fit in one code segment fails, saying so.
 printf '%s\n' '.code16' '.section .text.huge,"ax",@progbits' '.globl Huge' 'Huge: .fill 63000,1,0x90' \
@@ -65,24 +68,29 @@ if python3 "$root/tools/dos/overlay_link.py" finish --elf "$out/huge/demo.elf" \
   exit 1
 fi
 
-g++ -std=c++20 -O1 -Wall -Wextra -Werror -o "$out/host/demo" "$here"/demo_main.cpp \
-  "$here"/demo_alpha.cpp "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$here"/demo_host.cpp
-"$out/host/demo" | tr -d '\r' | grep -v '^loads-\|^ping-pong' > "$out/host/out.txt"
+host() {  # output name, extra flags
+  g++ -std=c++20 -O1 -Wall -Wextra -Werror ${2:-} -o "$out/host/demo" "$here"/demo_main.cpp \
+    "$here"/demo_alpha.cpp "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$here"/demo_host.cpp
+  "$out/host/demo" | tr -d '\r' | grep -v '^loads-\|^ping-pong' > "$out/host/$1"
+}
+host out.txt
+host other.txt -DDEMO_OTHER_BUILD
 
 # The C: drive: A beside, B along PATH, D in the root (an empty PATH entry), M missing,
-# X another build's overlay file.
+# X another build's overlay file, R the other build with its own.
 c="$out/c"
-mkdir -p "$c/A" "$c/B" "$c/OVL" "$c/D" "$c/M" "$c/X"
+mkdir -p "$c/A" "$c/B" "$c/OVL" "$c/D" "$c/M" "$c/X" "$c/R"
 cp "$out/one/DEMO.EXE" "$out/one/DEMO.OVR" "$c/A/"
 cp "$out/one/DEMO.EXE" "$c/B/" && cp "$out/one/DEMO.OVR" "$c/OVL/"
 cp "$out/one/DEMO.EXE" "$c/D/" && cp "$out/one/DEMO.OVR" "$c/"
 cp "$out/one/DEMO.EXE" "$c/M/"
 cp "$out/other/DEMO.EXE" "$c/X/" && cp "$out/one/DEMO.OVR" "$c/X/"
+cp "$out/other/DEMO.EXE" "$out/other/DEMO.OVR" "$c/R/"
 printf '%s\r\n' '@echo off' \
   'set PATH=C:\NOPE' 'C:\A\DEMO.EXE > C:\A.TXT' \
   'set PATH=C:\NOPE;C:\OVL\' 'C:\B\DEMO.EXE > C:\B.TXT' \
   'set PATH=C:\NOPE;;' 'C:\D\DEMO.EXE > C:\D.TXT' \
-  'set PATH=C:\NOPE' 'C:\M\DEMO.EXE > C:\M.TXT' 'if errorlevel 255 echo exit 255 >> C:\M.TXT' \
+  'set PATH=C:\NOPE' 'C:\R\DEMO.EXE > C:\R.TXT' 'C:\M\DEMO.EXE > C:\M.TXT' 'if errorlevel 255 echo exit 255 >> C:\M.TXT' \
   'C:\X\DEMO.EXE > C:\X.TXT' 'if errorlevel 255 echo exit 255 >> C:\X.TXT' > "$c/RUN.BAT"
 cat > "$out/dosbox.conf" << 'CONF'
 [sdl]
@@ -112,6 +120,8 @@ check() {  # name, expected text, file
   fi
 }
 results() { grep -av '^loads-\|^ping-pong' "$1" | tr -d '\r'; }
+check "R: resident constructors: the same results" "$(cat "$out/host/other.txt")" \
+  <(results "$c/R.TXT")
 for run in A B D; do
   check "$run: the same results as the host build" "$(cat "$out/host/out.txt")" \
     <(results "$c/$run.TXT")
