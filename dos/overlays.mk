@@ -20,7 +20,7 @@ $(OUT)/$(1).EXE: $(OUT)/$(1).link/objects.list $(ROOT)/tools/dos/mz_link.py
 	$(LD) $(DOS_LDFLAGS) -T $(OUT)/$(1).link/overlays.ld -Map=$(OUT)/$(1).map -o $(OUT)/$(1).elf \
 	  $$$$(cat $(OUT)/$(1).link/objects.list) $(OUT)/$(1).link/overlay_stubs.o
 	$(PYTHON) $(OVERLAY_LINK) finish --elf $(OUT)/$(1).elf --ovr $(OUT)/$(1).OVR \
-	  --exe-elf $(OUT)/$(1).exe.elf --data-reserve $(STACK_SIZE)
+	  --exe-elf $(OUT)/$(1).exe.elf --data-reserve $(STACK_SIZE) --config $(OVERLAY_CONFIG)
 	$(PYTHON) $(ROOT)/tools/dos/mz_link.py $(OUT)/$(1).exe.elf $$@
 $(OUT)/$(1).OVR: $(OUT)/$(1).EXE
 endef

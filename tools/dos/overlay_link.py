@@ -350,9 +350,12 @@ def finish(args):
     data_end = max((s.addr + s.size for s in data), default=0)
     reserve = args.data_reserve
 
+    names = [name for name, _ in read_config(args.config)[0]] if args.config else []
     print(f'resident code   {resident:6d} bytes (overlay area at {area:#06x})')
     for s in overlays:
-        print(f'overlay {s.name[4:]:>2}      {s.size:6d} bytes')
+        number = int(s.name[4:])
+        name = names[number - 1] if number <= len(names) else ''
+        print(f'overlay {number:>2}      {s.size:6d} bytes  {name}')
     print(f'largest overlay {largest:6d} bytes')
     print(f'code segment    {code_use:6d} of {SEGMENT_LIMIT} bytes')
     print(f'data segment    {data_end:6d} of {SEGMENT_LIMIT} bytes '
@@ -408,6 +411,7 @@ def main():
     f.add_argument('--ovr', required=True)
     f.add_argument('--exe-elf', required=True)
     f.add_argument('--data-reserve', type=int, default=4096)
+    f.add_argument('--config', help='the grouping, for the overlays\' names')
     args = parser.parse_args()
     prepare(args) if args.command == 'prepare' else finish(args)
 

@@ -37,7 +37,7 @@ link() {
   ld -m elf_i386 --gc-sections -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
     "$dir/link/overlay_stubs.o"
   python3 "$root/tools/dos/overlay_link.py" finish --elf "$dir/demo.elf" --ovr "$dir/DEMO.OVR" \
-    --exe-elf "$dir/exe.elf"
+    --exe-elf "$dir/exe.elf" --config "$config"
   python3 "$here/mz_write.py" "$dir/exe.elf" "$dir/DEMO.EXE"
 }
 link "$out/one" "$here/overlays.conf"
