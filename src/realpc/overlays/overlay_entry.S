@@ -21,6 +21,7 @@ __ovl_enter:
 	movzbw	%cs:(%bx), %ax
 	cmpw	%ax, __ovl_current
 	jne	1f
+	movb	$0, __ovl_outermost
 	movzwl	%cs:1(%bx), %ebx
 	movl	%ebx, 8(%esp)
 	popl	%ebx
@@ -36,7 +37,11 @@ __ovl_enter:
 	movw	20(%esp), %dx
 	movw	%dx, (%ecx)
 	movw	__ovl_current, %dx
-	movw	%dx, 2(%ecx)
+	cmpb	$0, __ovl_outermost	/* nothing below the caller runs in an overlay */
+	je	4f
+	xorw	%dx, %dx
+	movb	$0, __ovl_outermost
+4:	movw	%dx, 2(%ecx)
 	addw	$4, __ovl_rsp
 	movl	$__ovl_return, 20(%esp)
 	movzwl	%ax, %eax
@@ -82,6 +87,9 @@ __ovl_current:
 	.globl __ovl_rsp
 __ovl_rsp:
 	.word	__ovl_rstack
+	.globl __ovl_outermost
+__ovl_outermost:
+	.byte	0			/* set by __ovl_call_outermost */
 
 	.section .bss.ovl_rstack,"aw",@nobits
 	.balign 4

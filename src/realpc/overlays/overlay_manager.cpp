@@ -10,6 +10,7 @@ extern char __ovl_area_end[];
 extern const char __ovl_signature[8];
 extern const std::uint16_t __ovl_count;
 extern std::uint16_t __ovl_current;
+extern std::uint8_t __ovl_outermost;
 
 void __ovl_load(std::uint32_t overlay) __attribute__((regparm(3)));
 [[noreturn]] void __ovl_stack_full();
@@ -108,6 +109,12 @@ extern "C" void __ovl_start(std::uint16_t psp_segment) {
   for (int i = 1; i <= header.count; ++i) {
     if (g_table[i].size > area) Fail(mismatch, g_program_path);
   }
+}
+
+extern "C" void __ovl_call_outermost(void (*function)()) {
+  __ovl_outermost = 1;
+  function();
+  __ovl_outermost = 0;
 }
 
 // Called by the entry stubs and the return thunk (overlay_entry.S), which keep the registers.

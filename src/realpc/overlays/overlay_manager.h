@@ -8,6 +8,11 @@ extern "C" {
 // Opens and checks the overlay file; the start-up calls it before the static constructors.
 // Ends the program with a message when the file is missing or belongs to another build.
 void __ovl_start(std::uint16_t psp_segment);
+
+// Calls `function` from code that no overlay's code called (the start-up's loop over the static
+// constructors): its return then need not load the overlay that was current before, which
+// saves a load per constructor in another overlay than the previous one's.
+void __ovl_call_outermost(void (*function)());
 }
 
 namespace talmor::realpc {

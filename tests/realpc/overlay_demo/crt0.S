@@ -21,7 +21,8 @@ _start:
 	movl	$__init_array_start, %esi
 1:	cmpl	$__init_array_end, %esi
 	jae	2f
-	calll	*(%esi)
+	movl	(%esi), %eax
+	calll	__ovl_call_outermost
 	addl	$4, %esi
 	jmp	1b
 2:	calll	main

@@ -48,6 +48,7 @@ void Record(std::uint32_t value) {
 }
 
 int main() {
+  const std::uint32_t start_loads = OverlayLoadsSoFar();
   PrintHex("constructed", g_constructed);
   PrintHex("registered", GammaRegistered());
 
@@ -90,6 +91,7 @@ int main() {
   const std::uint32_t start = TimerTicks();
   AlphaPingPong(kRounds);
   const std::uint32_t ticks = TimerTicks() - start;
+  PrintDecimal("loads-start", start_loads);
   PrintDecimal("loads-chain", chain_loads);
   PrintDecimal("loads-same-overlay", same_loads);
   PrintDecimal("loads-other-overlay", other_loads);

@@ -126,12 +126,12 @@ for run in A B D; do
   check "$run: the same results as the host build" "$(cat "$out/host/out.txt")" \
     <(results "$c/$run.TXT")
 done
-# Loads: the chain loads at each of its 13 calls and 12 returns into overlay code, and the
+# Loads: the static constructors of beta and gamma load each once; the chain loads at each of its 13 calls and 12 returns into overlay code, and the
 # caller's overlay (gamma) once it is back (26); calls into the current overlay load nothing,
 # into another one twice (there and back); each ping-pong round loads beta and alpha again
 # (10000), plus alpha and gamma once.
-check "A: overlay loads" "$(printf '%s\n' 'loads-chain 26' 'loads-same-overlay 0' \
-  'loads-other-overlay 2' 'loads-ping-pong 10002')" <(grep -a '^loads-[cpso]' "$c/A.TXT")
+check "A: overlay loads" "$(printf '%s\n' 'loads-start 2' 'loads-chain 26' 'loads-same-overlay 0' \
+  'loads-other-overlay 2' 'loads-ping-pong 10002')" <(grep -a '^loads-[cpso]' "$c/A.TXT" | tr -d '\r')
 check "M: missing overlay file" "$(printf '%s\n' 'DEMO.OVR introuvable.' 'exit 255')" "$c/M.TXT"
 check "X: overlay file of another build" \
   "$(printf '%s\n' "DEMO.OVR ne correspond pas $(printf '\x85') DEMO.EXE." 'exit 255')" "$c/X.TXT"
