@@ -21,6 +21,7 @@ std::uint32_t AlphaLeaf(std::uint32_t x);
 Transform AlphaTransform();
 std::uint32_t AlphaPingPong(std::uint32_t rounds);
 std::uint32_t AlphaSameOverlay(std::uint32_t x);
+std::uint32_t AlphaStubCalls(std::uint32_t rounds);
 
 // Overlay beta.
 struct Shape {

@@ -38,3 +38,12 @@ std::uint32_t AlphaPingPong(std::uint32_t rounds) {
 std::uint32_t AlphaSameOverlay(std::uint32_t x) {
   return AlphaLeaf(x) + Scramble(x);
 }
+
+// Two calls a round through stubs into this overlay, loaded already: what the ping-pong costs
+// without its loads.
+std::uint32_t AlphaStubCalls(std::uint32_t rounds) {
+  volatile Transform leaf = AlphaLeaf;
+  std::uint32_t sum = 0;
+  for (std::uint32_t i = 0; i < rounds; ++i) sum += leaf(i) + leaf(i + 1);
+  return sum;
+}

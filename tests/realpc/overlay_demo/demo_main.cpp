@@ -86,7 +86,13 @@ int main() {
   AlphaSameOverlay(1);
   const std::uint32_t other_loads = OverlayLoadsSoFar() - before_other;
 
-  constexpr std::uint32_t kRounds = 5000;
+#ifndef DEMO_ROUNDS
+#define DEMO_ROUNDS 5000
+#endif
+  constexpr std::uint32_t kRounds = DEMO_ROUNDS;
+  const std::uint32_t fast_start = TimerTicks();
+  AlphaStubCalls(kRounds);
+  const std::uint32_t fast_ticks = TimerTicks() - fast_start;
   const std::uint32_t before_ping = OverlayLoadsSoFar();
   const std::uint32_t start = TimerTicks();
   AlphaPingPong(kRounds);
@@ -97,6 +103,7 @@ int main() {
   PrintDecimal("loads-other-overlay", other_loads);
   PrintDecimal("loads-ping-pong", OverlayLoadsSoFar() - before_ping);
   PrintDecimal("ping-pong-ticks", ticks);
+  PrintDecimal("stub-calls-ticks", fast_ticks);
   PrintDecimal("loads-total", OverlayLoadsSoFar());
   return 0;
 }

@@ -16,7 +16,7 @@ rm -rf "$out" && mkdir -p "$out/obj" "$out/host"
 flags="-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pic -fno-stack-protector
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -ffunction-sections -fdata-sections
-  -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays"
+  -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays ${DEMO_ROUNDS:+-DDEMO_ROUNDS=$DEMO_ROUNDS}"
 objects=()
 for source in "$here"/demo_main.cpp "$here"/demo_dos.cpp "$here"/demo_alpha.cpp \
     "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$root"/src/realpc/overlays/overlay_manager.cpp \
@@ -71,7 +71,7 @@ fi
 host() {  # output name, extra flags
   g++ -std=c++20 -O1 -Wall -Wextra -Werror ${2:-} -o "$out/host/demo" "$here"/demo_main.cpp \
     "$here"/demo_alpha.cpp "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$here"/demo_host.cpp
-  "$out/host/demo" | tr -d '\r' | grep -v '^loads-\|^ping-pong' > "$out/host/$1"
+  "$out/host/demo" | tr -d '\r' | grep -v '^loads-\|ticks' > "$out/host/$1"
 }
 host out.txt
 host other.txt -DDEMO_OTHER_BUILD
@@ -105,7 +105,7 @@ nosound=true
 [speaker]
 pcspeaker=false
 CONF
-if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 dosbox -conf "$out/dosbox.conf" \
+if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout ${DOSBOX_TIMEOUT:-30} dosbox -conf "$out/dosbox.conf" \
     -c "mount c $c" -c "c:" -c "call RUN.BAT" -c "exit" > "$out/dosbox.log" 2>&1; then
   echo "FAIL: DOSBox did not finish (a program hung?); outputs so far:"
   tail -n 3 "$c"/*.TXT
@@ -119,7 +119,7 @@ check() {  # name, expected text, file
     status=1
   fi
 }
-results() { grep -av '^loads-\|^ping-pong' "$1" | tr -d '\r'; }
+results() { grep -av '^loads-\|ticks' "$1" | tr -d '\r'; }
 check "R: resident constructors: the same results" "$(cat "$out/host/other.txt")" \
   <(results "$c/R.TXT")
 for run in A B D; do
@@ -131,9 +131,9 @@ done
 # into another one twice (there and back); each ping-pong round loads beta and alpha again
 # (10000), plus alpha and gamma once.
 check "A: overlay loads" "$(printf '%s\n' 'loads-start 2' 'loads-chain 26' 'loads-same-overlay 0' \
-  'loads-other-overlay 2' 'loads-ping-pong 10002')" <(grep -a '^loads-[cpso]' "$c/A.TXT" | tr -d '\r')
+  'loads-other-overlay 2' "loads-ping-pong $((2 * ${DEMO_ROUNDS:-5000} + 2))")" <(grep -a '^loads-[cpso]' "$c/A.TXT" | tr -d '\r')
 check "M: missing overlay file" "$(printf '%s\n' 'DEMO.OVR introuvable.' 'exit 255')" "$c/M.TXT"
 check "X: overlay file of another build" \
   "$(printf '%s\n' "DEMO.OVR ne correspond pas $(printf '\x85') DEMO.EXE." 'exit 255')" "$c/X.TXT"
-grep -a '^ping-pong-ticks\|^loads-total' "$c/A.TXT" | tr -d '\r'
+grep -a 'ticks\|^loads-total' "$c/A.TXT" | tr -d '\r'
 exit $status
