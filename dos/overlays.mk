@@ -3,7 +3,8 @@
 #
 # $(call dos_overlay_exe,NAME,OBJECTS) makes NAME.EXE and NAME.OVR from the start-up, OBJECTS,
 # the toolkit, the run time and the overlay manager, grouped as dos/overlays.conf says
-# (tools/dos/overlay_link.py: stubs, linker script from dos/small.ld, segment checks, signature).
+# (tools/dos/overlay_link.py: stubs, linker script from dos/small.ld, segment checks, signature;
+# the link keeps its relocations (-q) so that the check of the stubs can read them).
 OVERLAY_LINK := $(ROOT)/tools/dos/overlay_link.py
 OVERLAY_CONFIG ?= $(ROOT)/dos/overlays.conf
 OVERLAY_OBJECTS := $(call object,$(wildcard $(ROOT)/src/realpc/overlays/*.cpp)) \
@@ -17,7 +18,7 @@ $(OUT)/$(1).link/objects.list: $(CRT0) $(2) $(TOOLKIT_OBJECTS) $(RUNTIME_OBJECTS
 	  --out $(OUT)/$(1).link $(CRT0) $(2) $(TOOLKIT_OBJECTS) $(RUNTIME_OBJECTS) $(OVERLAY_OBJECTS)
 	$(CXX) -m16 -c $(OUT)/$(1).link/overlay_stubs.S -o $(OUT)/$(1).link/overlay_stubs.o
 $(OUT)/$(1).EXE: $(OUT)/$(1).link/objects.list $(ROOT)/tools/dos/mz_link.py
-	$(LD) $(DOS_LDFLAGS) -T $(OUT)/$(1).link/overlays.ld -Map=$(OUT)/$(1).map -o $(OUT)/$(1).elf \
+	$(LD) $(DOS_LDFLAGS) -q -T $(OUT)/$(1).link/overlays.ld -Map=$(OUT)/$(1).map -o $(OUT)/$(1).elf \
 	  $$$$(cat $(OUT)/$(1).link/objects.list) $(OUT)/$(1).link/overlay_stubs.o
 	$(PYTHON) $(OVERLAY_LINK) finish --elf $(OUT)/$(1).elf --ovr $(OUT)/$(1).OVR \
 	  --exe-elf $(OUT)/$(1).exe.elf --data-reserve $(STACK_SIZE) --config $(OVERLAY_CONFIG)

@@ -6,8 +6,9 @@
       writes edited copies of the objects to DIR/obj/, the entry stubs (DIR/overlay_stubs.S),
       the linker script (DIR/overlays.ld) and the link order (DIR/objects.list).
   overlay_link.py finish --elf LINKED --ovr OUT.OVR --exe-elf OUT.ELF
-      Checks the segment sizes, signs the link, writes the overlay file and the signed ELF of
-      the EXE, and prints the figures.
+      Checks the segment sizes and, when the link kept its relocations (ld -q), that nothing
+      reaches overlay code but through a stub; signs the link, writes the overlay file and the
+      signed ELF of the EXE, and prints the figures.
 
 How a reference to overlay code is bound: a near call or jump from code of the same overlay
 stays direct; every other reference (from resident code, from another overlay, from data, or an
@@ -15,6 +16,7 @@ address taken in code) is redirected to a resident stub that loads the overlay f
 """
 
 import argparse
+import bisect
 import fnmatch
 import hashlib
 import os
@@ -34,6 +36,7 @@ OVR_HEADER = struct.Struct('<4s8sHH')  # magic, signature, overlay count, reserv
 OVR_ENTRY = struct.Struct('<IHH')      # offset in the file, size, reserved
 MAX_OVERLAYS = 63
 STUB_SECTION = '.text.ovl_stubs'
+STUB_SIZE = 9  # calll __ovl_enter (6 bytes), the overlay's number, the function's address
 CONSTRUCTOR_CODE_PREFIXES = ('.text.startup', '.text.exit')
 
 
@@ -338,6 +341,33 @@ def symbol_value(elf, name, default=None):
     return symbol.value
 
 
+def check_references(elf, overlays):
+    """With the link's relocations kept (ld -q), every reference to overlay code must be a stub's
+    or a call within the overlay itself."""
+    stubs = sorted(s.value for s in elf.symbols if s.name.startswith('__ovl_stub.'))
+    numbers = {s.index for s in overlays}
+    wrong = []
+    for section_index, relocations in elf.relocations.items():
+        section = elf.sections[section_index]
+        if not section.is_alloc:
+            continue
+        for relocation in relocations:
+            symbol = elf.symbols[relocation.symbol]
+            if symbol.shndx not in numbers or symbol.type not in (elf32.STT_FUNC,
+                                                                  elf32.STT_SECTION):
+                continue
+            _, pc_relative = elf32.RELOCATION_FIELDS[relocation.type]
+            if pc_relative and section_index == symbol.shndx:
+                continue
+            at = bisect.bisect_right(stubs, relocation.offset) - 1
+            if section.name == '.text' and at >= 0 and relocation.offset - stubs[at] < STUB_SIZE:
+                continue
+            target = symbol.name or elf.sections[symbol.shndx].name
+            wrong.append(f'{section.name}+{relocation.offset:#x} -> {target}')
+    if wrong:
+        fail('references into overlay code that bypass the stubs:\n  ' + '\n  '.join(wrong[:20]))
+
+
 def finish(args):
     elf = elf32.ElfFile(args.elf)
     overlays = sorted((s for s in elf.sections if re.fullmatch(r'\.ovl\d+', s.name)),
@@ -368,6 +398,8 @@ def finish(args):
         fail(f'the data segment overflows: {data_end} bytes of data + {reserve} reserved > '
              f'{SEGMENT_LIMIT}')
 
+    if elf.relocations:
+        check_references(elf, overlays)
     images = [elf.contents(s) for s in overlays]
     signature_symbol = elf.symbol_by_name('__ovl_signature')
     if overlays and signature_symbol is None:

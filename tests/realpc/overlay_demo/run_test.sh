@@ -34,7 +34,7 @@ link() {
   python3 "$root/tools/dos/overlay_link.py" prepare --config "$config" \
     --out "$dir/link" "${objects[@]}"
   $CXX $flags -c "$dir/link/overlay_stubs.S" -o "$dir/link/overlay_stubs.o"
-  ld -m elf_i386 --gc-sections -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
+  ld -m elf_i386 --gc-sections -q -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
     "$dir/link/overlay_stubs.o"
   python3 "$root/tools/dos/overlay_link.py" finish --elf "$dir/demo.elf" --ovr "$dir/DEMO.OVR" \
     --exe-elf "$dir/exe.elf" --config "$config"
