@@ -22,6 +22,7 @@ Transform AlphaTransform();
 std::uint32_t AlphaPingPong(std::uint32_t rounds);
 std::uint32_t AlphaSameOverlay(std::uint32_t x);
 std::uint32_t AlphaStubCalls(std::uint32_t rounds);
+std::uint32_t AlphaDeep(std::uint32_t depth);
 
 // Overlay beta.
 struct Shape {
@@ -33,6 +34,7 @@ const Shape& BetaSquare();
 double BetaMean(const double* values, int count);
 std::uint32_t BetaPong(std::uint32_t x);
 std::uint32_t BetaApply(Transform transform, std::uint32_t x);
+std::uint32_t BetaDeep(std::uint32_t depth);
 
 // Overlay gamma.
 std::uint32_t GammaChain(std::uint32_t depth, std::uint32_t x);

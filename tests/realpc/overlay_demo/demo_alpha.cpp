@@ -47,3 +47,8 @@ std::uint32_t AlphaStubCalls(std::uint32_t rounds) {
   for (std::uint32_t i = 0; i < rounds; ++i) sum += leaf(i) + leaf(i + 1);
   return sum;
 }
+
+// Alpha and beta calling each other `depth` times: each call loads the other overlay.
+std::uint32_t AlphaDeep(std::uint32_t depth) {
+  return depth == 0 ? 0 : BetaDeep(depth - 1) + 1;
+}

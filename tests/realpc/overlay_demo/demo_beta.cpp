@@ -36,3 +36,7 @@ std::uint32_t BetaPong(std::uint32_t x) {
 std::uint32_t BetaApply(Transform transform, std::uint32_t x) {
   return transform(x) + 1;
 }
+
+std::uint32_t BetaDeep(std::uint32_t depth) {
+  return depth == 0 ? 0 : AlphaDeep(depth - 1) + 1;
+}

@@ -48,6 +48,11 @@ void Record(std::uint32_t value) {
 }
 
 int main() {
+#ifdef DEMO_DEEP
+  // More calls that change the overlay in progress at once than the return stack holds.
+  PrintHex("deep", AlphaDeep(DEMO_DEEP));
+  return 0;
+#endif
   const std::uint32_t start_loads = OverlayLoadsSoFar();
   PrintHex("constructed", g_constructed);
   PrintHex("registered", GammaRegistered());

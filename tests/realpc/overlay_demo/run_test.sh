@@ -46,6 +46,11 @@ link "$out/one" "$here/overlays.conf"
 $CXX $flags -DDEMO_OTHER_BUILD -c "$here/demo_main.cpp" -o "$out/obj/demo_main.o"
 (echo 'constructors = resident' && cat "$here/overlays.conf") > "$out/resident_constructors.conf"
 link "$out/other" "$out/resident_constructors.conf" > /dev/null
+# Calls nested deeper than the return stack, and a depth it holds.
+for depth in 100 200; do
+  $CXX $flags -DDEMO_DEEP=$depth -c "$here/demo_main.cpp" -o "$out/obj/demo_main.o"
+  link "$out/deep$depth" "$here/overlays.conf" > /dev/null
+done
 
 # A link whose resident part and largest overlay do not fit in one code segment fails, saying so.
 printf '%s\n' '.code16' '.section .text.huge,"ax",@progbits' '.globl Huge' 'Huge: .fill 63000,1,0x90' \
@@ -77,21 +82,26 @@ host out.txt
 host other.txt -DDEMO_OTHER_BUILD
 
 # The C: drive: A beside, B along PATH, D in the root (an empty PATH entry), M missing,
-# X another build's overlay file, R the other build with its own.
+# X another build's overlay file, R the other build with its own, S and T calls nested 100 and
+# 200 deep.
 c="$out/c"
-mkdir -p "$c/A" "$c/B" "$c/OVL" "$c/D" "$c/M" "$c/X" "$c/R"
+mkdir -p "$c/A" "$c/B" "$c/OVL" "$c/D" "$c/M" "$c/X" "$c/R" "$c/S" "$c/T"
 cp "$out/one/DEMO.EXE" "$out/one/DEMO.OVR" "$c/A/"
 cp "$out/one/DEMO.EXE" "$c/B/" && cp "$out/one/DEMO.OVR" "$c/OVL/"
 cp "$out/one/DEMO.EXE" "$c/D/" && cp "$out/one/DEMO.OVR" "$c/"
 cp "$out/one/DEMO.EXE" "$c/M/"
 cp "$out/other/DEMO.EXE" "$c/X/" && cp "$out/one/DEMO.OVR" "$c/X/"
 cp "$out/other/DEMO.EXE" "$out/other/DEMO.OVR" "$c/R/"
+cp "$out/deep100/DEMO.EXE" "$out/deep100/DEMO.OVR" "$c/S/"
+cp "$out/deep200/DEMO.EXE" "$out/deep200/DEMO.OVR" "$c/T/"
 printf '%s\r\n' '@echo off' \
   'set PATH=C:\NOPE' 'C:\A\DEMO.EXE > C:\A.TXT' \
   'set PATH=C:\NOPE;C:\OVL\' 'C:\B\DEMO.EXE > C:\B.TXT' \
   'set PATH=C:\NOPE;;' 'C:\D\DEMO.EXE > C:\D.TXT' \
   'set PATH=C:\NOPE' 'C:\R\DEMO.EXE > C:\R.TXT' 'C:\M\DEMO.EXE > C:\M.TXT' 'if errorlevel 255 echo exit 255 >> C:\M.TXT' \
-  'C:\X\DEMO.EXE > C:\X.TXT' 'if errorlevel 255 echo exit 255 >> C:\X.TXT' > "$c/RUN.BAT"
+  'C:\X\DEMO.EXE > C:\X.TXT' 'if errorlevel 255 echo exit 255 >> C:\X.TXT' \
+  'C:\S\DEMO.EXE > C:\S.TXT' 'C:\T\DEMO.EXE > C:\T.TXT' \
+  'if errorlevel 255 echo exit 255 >> C:\T.TXT' > "$c/RUN.BAT"
 cat > "$out/dosbox.conf" << 'CONF'
 [sdl]
 output=surface
@@ -135,5 +145,8 @@ check "A: overlay loads" "$(printf '%s\n' 'loads-start 2' 'loads-chain 26' 'load
 check "M: missing overlay file" "$(printf '%s\n' 'DEMO.OVR introuvable.' 'exit 255')" "$c/M.TXT"
 check "X: overlay file of another build" \
   "$(printf '%s\n' "DEMO.OVR ne correspond pas $(printf '\x85') DEMO.EXE." 'exit 255')" "$c/X.TXT"
+check "S: calls nested 100 deep" 'deep 00000064' "$c/S.TXT"
+check "T: calls nested 200 deep: the return stack is full" \
+  "$(printf '%s\n' "Trop d'appels imbriqu$(printf '\x82')s entre recouvrements." 'exit 255')" "$c/T.TXT"
 grep -a 'ticks\|^loads-total' "$c/A.TXT" | tr -d '\r'
 exit $status
