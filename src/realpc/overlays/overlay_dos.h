@@ -35,8 +35,7 @@ inline int Read(int handle, void* buffer, std::uint16_t count) {
 
 // Reads into the code segment at a near code address: DS is the code segment for the call.
 inline int ReadIntoCode(int handle, std::uint16_t code_address, std::uint16_t count) {
-  std::uint32_t ax = 0x3F00, bx = static_cast<std::uint32_t>(handle), cx = count,
-                dx = code_address;
+  std::uint32_t ax = 0x3F00, bx = static_cast<std::uint32_t>(handle), cx = count, dx = code_address;
   bool carry;
   asm volatile(
       "pushw %%ds\n\t"

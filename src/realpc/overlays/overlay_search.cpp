@@ -37,16 +37,15 @@ bool StartsWithPathVariable(std::uint16_t segment, std::uint16_t offset) {
 // The environment's PATH value and, after the variables, the program's own path.
 void ReadEnvironment(std::uint16_t psp_segment, char (&path_value)[kPathValueMax],
                      char (&program)[kOverlayPathMax]) {
-  const std::uint16_t segment = static_cast<std::uint16_t>(
-      PeekFar(psp_segment, kEnvironmentSegmentInPsp) |
-      (PeekFar(psp_segment, kEnvironmentSegmentInPsp + 1) << 8));
+  const std::uint16_t segment =
+      static_cast<std::uint16_t>(PeekFar(psp_segment, kEnvironmentSegmentInPsp) |
+                                 (PeekFar(psp_segment, kEnvironmentSegmentInPsp + 1) << 8));
   path_value[0] = 0;
   program[0] = 0;
   std::uint16_t offset = 0;
   while (PeekFar(segment, offset) != 0) {
     if (StartsWithPathVariable(segment, offset)) {
-      offset = CopyFar(segment, static_cast<std::uint16_t>(offset + 5), path_value,
-                       kPathValueMax);
+      offset = CopyFar(segment, static_cast<std::uint16_t>(offset + 5), path_value, kPathValueMax);
     } else {
       offset = CopyFar(segment, offset, nullptr, 0);
     }

@@ -6,7 +6,7 @@
 
 // The platform (demo_dos.cpp or demo_host.cpp).
 void Print(const char* text);
-std::uint32_t TimerTicks();      // BIOS clock ticks (18.2 per second); 0 on the host
+std::uint32_t TimerTicks();         // BIOS clock ticks (18.2 per second); 0 on the host
 std::uint32_t OverlayLoadsSoFar();  // 0 on the host
 
 // Resident (demo_main.cpp).
