@@ -30,6 +30,10 @@ Transform AlphaTransform() {
 }
 
 std::uint32_t AlphaPingPong(std::uint32_t rounds) {
+#ifdef DEMO_PAD
+  // Code jumped over that makes alpha DEMO_PAD bytes larger, for timing loads of a big overlay.
+  asm volatile("jmp 1f\n\t.fill " DEMO_PAD ", 1, 0x90\n1:");
+#endif
   std::uint32_t sum = 0;
   for (std::uint32_t i = 0; i < rounds; ++i) sum += BetaPong(i);
   return sum;

@@ -16,7 +16,8 @@ rm -rf "$out" && mkdir -p "$out/obj" "$out/host"
 flags="-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pic -fno-stack-protector
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -ffunction-sections -fdata-sections
-  -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays ${DEMO_ROUNDS:+-DDEMO_ROUNDS=$DEMO_ROUNDS}"
+  -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays ${DEMO_ROUNDS:+-DDEMO_ROUNDS=$DEMO_ROUNDS}
+  ${DEMO_PAD:+-DDEMO_PAD=\"$DEMO_PAD\"}"
 objects=()
 for source in "$here"/demo_main.cpp "$here"/demo_dos.cpp "$here"/demo_alpha.cpp \
     "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$root"/src/realpc/overlays/overlay_manager.cpp \
