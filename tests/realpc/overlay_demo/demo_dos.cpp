@@ -18,8 +18,3 @@ std::uint32_t TimerTicks() {
 std::uint32_t OverlayLoadsSoFar() {
   return talmor::realpc::OverlayLoads();
 }
-
-extern "C" void __cxa_pure_virtual() {
-  for (;;) {
-  }
-}

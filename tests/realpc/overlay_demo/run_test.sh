@@ -13,16 +13,22 @@ echo 'int f(int x) { return x; }' | $CXX -m16 -x c++ -c - -o /dev/null 2> /dev/n
   || { echo "no g++ -m16: skipped"; exit 77; }
 
 rm -rf "$out" && mkdir -p "$out/obj" "$out/host"
+# The 32-bit multilib's C++ configuration header, as dos/Makefile finds it.
+cxxconfig32=$(echo '#include <bits/c++config.h>' | $CXX -m32 -x c++ -M - 2> /dev/null \
+  | tr ' ' '\n' | grep '/bits/c++config.h$' | sed 's|/bits/c++config.h$||')
 flags="-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-pic -fno-stack-protector
   -mregparm=3 -mpreferred-stack-boundary=2 -fno-jump-tables -ffunction-sections -fdata-sections
-  -std=c++20 -Wall -Wextra -Werror -I$root/src/realpc/overlays ${DEMO_ROUNDS:+-DDEMO_ROUNDS=$DEMO_ROUNDS}
+  -std=c++20 -Wall -Wextra -Werror -isystem $cxxconfig32 -I$root/src/realpc
+  -I$root/src/realpc/overlays ${DEMO_ROUNDS:+-DDEMO_ROUNDS=$DEMO_ROUNDS}
   ${DEMO_PAD:+-DDEMO_PAD=\"$DEMO_PAD\"}"
+stack_size=16384
+# The run time's start-up first, then the demo, the overlay manager and the rest of the run time.
 objects=()
-for source in "$here"/demo_main.cpp "$here"/demo_dos.cpp "$here"/demo_alpha.cpp \
-    "$here"/demo_beta.cpp "$here"/demo_gamma.cpp "$root"/src/realpc/overlays/overlay_manager.cpp \
-    "$root"/src/realpc/overlays/overlay_search.cpp \
-    "$root"/src/realpc/overlays/*.S "$here"/crt0.S; do
+for source in "$root"/src/realpc/runtime/crt0.S "$here"/demo_main.cpp "$here"/demo_dos.cpp \
+    "$here"/demo_alpha.cpp "$here"/demo_beta.cpp "$here"/demo_gamma.cpp \
+    "$root"/src/realpc/overlays/*.cpp "$root"/src/realpc/overlays/*.S \
+    "$root"/src/realpc/runtime/*.cpp; do
   object="$out/obj/$(basename "${source%.*}").o"
   $CXX $flags -c "$source" -o "$object"
   objects+=("$object")
@@ -33,13 +39,13 @@ link() {
   local dir=$1 config=$2
   mkdir -p "$dir"
   python3 "$root/tools/dos/overlay_link.py" prepare --config "$config" \
-    --out "$dir/link" "${objects[@]}"
+    --template "$root/dos/small.ld" --out "$dir/link" "${objects[@]}"
   $CXX $flags -c "$dir/link/overlay_stubs.S" -o "$dir/link/overlay_stubs.o"
-  ld -m elf_i386 --gc-sections -q -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
+  ld -m elf_i386 --gc-sections -q --defsym=__stack_size=$stack_size -T "$dir/link/overlays.ld" -o "$dir/demo.elf" $(cat "$dir/link/objects.list") \
     "$dir/link/overlay_stubs.o"
   python3 "$root/tools/dos/overlay_link.py" finish --elf "$dir/demo.elf" --ovr "$dir/DEMO.OVR" \
-    --exe-elf "$dir/exe.elf" --config "$config"
-  python3 "$here/mz_write.py" "$dir/exe.elf" "$dir/DEMO.EXE"
+    --exe-elf "$dir/exe.elf" --config "$config" --data-reserve $stack_size
+  python3 "$root/tools/dos/mz_link.py" "$dir/exe.elf" "$dir/DEMO.EXE" > /dev/null
 }
 link "$out/one" "$here/overlays.conf"
 # Another build of the same program: a changed resident object, the static constructors
@@ -60,10 +66,11 @@ printf '%s\n' '.code16' '.section .text.huge,"ax",@progbits' '.globl Huge' 'Huge
 $CXX -m16 -c "$out/huge.S" -o "$out/obj/huge.o"
 printf '[huge]\nhuge.S\n' > "$out/huge.conf"
 mkdir -p "$out/huge"
-python3 "$root/tools/dos/overlay_link.py" prepare --config "$out/huge.conf" --out "$out/huge" \
+python3 "$root/tools/dos/overlay_link.py" prepare --config "$out/huge.conf" \
+  --template "$root/dos/small.ld" --out "$out/huge" \
   "${objects[@]}" "$out/obj/huge.o" > /dev/null
 $CXX $flags -c "$out/huge/overlay_stubs.S" -o "$out/huge/overlay_stubs.o"
-ld -m elf_i386 -T "$out/huge/overlays.ld" -o "$out/huge/demo.elf" $(cat "$out/huge/objects.list") \
+ld -m elf_i386 --defsym=__stack_size=$stack_size -T "$out/huge/overlays.ld" -o "$out/huge/demo.elf" $(cat "$out/huge/objects.list") \
   "$out/huge/overlay_stubs.o" --undefined=Huge
 if python3 "$root/tools/dos/overlay_link.py" finish --elf "$out/huge/demo.elf" \
     --ovr "$out/huge/DEMO.OVR" --exe-elf "$out/huge/exe.elf" > "$out/huge/log" 2>&1 \
