@@ -348,7 +348,7 @@ TEST(BoxEngineTest, CountOf25WithButtonsShowsEighteenLines) {
   std::vector<int> lengths;
   const auto r = RunMenuScript("dump Enter", texts, [&] {
     const int code = RunMenu(25, 1, 0, 0, 1, 2);
-    for (int k = 18; k <= 23; ++k) lengths.push_back(MenuData().entries[k].length);
+    for (int k = 18; k <= 23; ++k) lengths.push_back(ReadMenuEntry(k).length);
     return code;
   });
   ASSERT_EQ(r.code, 1);

@@ -172,8 +172,10 @@ TEST_F(ToolkitStateTest, StartMemoryOnTheHeapMakesTheMenuAndTheLists) {
   // each rounded to the heap's 8 bytes.
   EXPECT_EQ(free_before - pc::HeapTotalFree(), 32008u + 32008u + 4000u + 1848u + 4 * 8u);
 
-  MenuData().entries[23].length = 76;
-  MenuData().entries[23].chars[75] = 'z';
+  MenuEntry last = ReadMenuEntry(23);
+  last.length = 76;
+  last.chars[75] = 'z';
+  WriteMenuEntry(23, last);
   EXPECT_EQ(pc::PeekByte(pc::FarPtr{Menu.segment, static_cast<std::uint16_t>(Menu.offset + 1847)}),
             'z');
 

@@ -9,14 +9,15 @@ namespace talmor {
 
 void SetMenuEntry(int entry, const ShortText& text) {
   if (Menu.IsNull() || entry < 0 || entry >= kMenuEntries) return;
-  MenuEntry& e = MenuData().entries[entry];
+  MenuEntry e = ReadMenuEntry(entry);
   e.length = static_cast<std::uint8_t>(std::min(text.Length(), kMenuEntryChars));
   std::copy_n(text.Data(), e.length, e.chars);
+  WriteMenuEntry(entry, e);
 }
 
 ShortText MenuEntryText(int entry) {
   if (Menu.IsNull() || entry < 0 || entry >= kMenuEntries) return {};
-  const MenuEntry& e = MenuData().entries[entry];
+  const MenuEntry e = ReadMenuEntry(entry);
   return ShortText(e.chars, std::min<int>(e.length, kMenuEntryChars));
 }
 

@@ -24,7 +24,11 @@ std::int16_t RunMenu(std::uint8_t count, std::uint8_t style, std::int16_t left, 
   int lines = std::min<int>(count, kMaxMenuLines);
   if (style != 0) lines = std::min(lines, kMaxLinesWithButtons);
   if (!Menu.IsNull()) {
-    for (int k = lines + 1; k < kMenuEntries; ++k) MenuData().entries[k].length = 0;
+    for (int k = lines + 1; k < kMenuEntries; ++k) {
+      MenuEntry e = ReadMenuEntry(k);
+      e.length = 0;
+      WriteMenuEntry(k, e);
+    }
   }
   const bool pointer = style != 0 || initial >= 0;
   if (pointer) ShowPointer();

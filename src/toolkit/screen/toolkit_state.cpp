@@ -27,8 +27,23 @@ void SwitchOffBreakChecking() {
 
 }  // namespace
 
-MenuBlock& MenuData() {
-  return *reinterpret_cast<MenuBlock*>(pc::MemoryBase() + pc::Linear(Menu));
+namespace {
+
+pc::FarPtr MenuEntryAddress(int entry) {
+  return pc::FarPtr{Menu.segment,
+                    static_cast<std::uint16_t>(Menu.offset + entry * sizeof(MenuEntry))};
+}
+
+}  // namespace
+
+MenuEntry ReadMenuEntry(int entry) {
+  MenuEntry value;
+  pc::CopyFromMemory(&value, MenuEntryAddress(entry), sizeof value);
+  return value;
+}
+
+void WriteMenuEntry(int entry, const MenuEntry& value) {
+  pc::CopyToMemory(MenuEntryAddress(entry), &value, sizeof value);
 }
 
 void StartToolkit(const ShortText& version, const ShortText& name, bool no_mouse,

@@ -78,11 +78,13 @@ struct MenuBlock {
 };
 static_assert(sizeof(MenuEntry) == 77 && sizeof(MenuBlock) == 1848);
 
-// Menu points to the block on the PC's heap, allocated by StartMemory; MenuData is the block
-// itself (valid once the toolkit is ready).
+// Menu points to the block on the PC's heap, allocated by StartMemory (valid once the toolkit is
+// ready). Its entries are copied in and out of far memory: the block lies outside the program's
+// own data on a real PC.
 inline pc::FarPtr Menu{};
 TALMOR_RESET_EACH_RUN(Menu);
-MenuBlock& MenuData();
+MenuEntry ReadMenuEntry(int entry);
+void WriteMenuEntry(int entry, const MenuEntry& value);
 
 // One help key per menu entry, at most 75 characters each; empty: no contextual help.
 inline constexpr int kHelpKeyChars = 75;

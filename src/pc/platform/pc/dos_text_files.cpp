@@ -4,14 +4,14 @@
 
 #include "platform/pc/dos_file_system.h"
 #include "platform/pc/dos_files.h"
-#include "platform/pc/machine_state.h"
+#include "platform/pc/text_io_result.h"
 
 namespace talmor::pc {
 
 namespace {
 
 std::uint16_t& PendingResult() {
-  return Machine().text_files.io_result;
+  return PendingIoResult();
 }
 
 constexpr std::uint8_t kEndOfFile = 26;
