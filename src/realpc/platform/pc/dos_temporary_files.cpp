@@ -12,7 +12,7 @@ namespace talmor::pc {
 namespace {
 
 // The toolkit marks a file or two at a time.
-constexpr int kMaxMarked = 8;
+constexpr int kMaxMarked = 4;
 std::array<ShortText, kMaxMarked> g_marked{};
 int g_count = 0;
 

@@ -132,7 +132,7 @@ constexpr std::uint32_t kHeapGranule = 8;
 // Paragraphs left to DOS: enough for the command interpreter and a small program it runs.
 constexpr std::uint16_t kExecReserveParagraphs = 0x1000;  // 64 KB
 // Free blocks the list can hold; a release that would need more changes nothing.
-constexpr int kMaxFreeBlocks = 256;
+constexpr int kMaxFreeBlocks = 128;
 
 struct FreeBlock {
   std::uint32_t start;  // linear address
