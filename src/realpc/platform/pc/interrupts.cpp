@@ -3,7 +3,7 @@
 // Registers::ds and ::es left at 0 mean the program's data segment, so a call that names a near
 // buffer needs no segment (no service the toolkit calls takes a buffer at segment 0). Two
 // things are watched on the way: a keyboard status that finds no key is the program's idle point
-// (the key script may stuff a key there, key_script.h), and the expanded memory handles the
+// (the key script may stuff a key there, key_script.h) and is then asked again, and the expanded memory handles the
 // program allocates are noted, so an end of the run that skips their release still gives them
 // back (DOS does not).
 #include "platform/pc/registers.h"
@@ -134,7 +134,13 @@ void Interrupt(std::uint8_t vector, Registers& registers) {
 
   real::RawInterrupt(vector, registers);
 
-  if (vector == 0x16 && IsKeyStatus(asked.ah()) && registers.zero()) IdleForInput();
+  // As on the emulated PC, a status that finds nothing gives the idle point its turn and then
+  // looks again, so a key the script stores there is seen by this very call.
+  if (vector == 0x16 && IsKeyStatus(asked.ah()) && registers.zero()) {
+    IdleForInput();
+    registers = asked;
+    real::RawInterrupt(vector, registers);
+  }
   if (vector == 0x67) NoteEmsCall(asked, registers);
 }
 

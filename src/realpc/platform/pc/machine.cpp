@@ -8,19 +8,17 @@
 #include "platform/pc/ems_handles.h"
 #include "platform/pc/key_script.h"
 #include "platform/pc/real_mode.h"
+#include "runtime/dos_runtime.h"
 
 namespace talmor::pc {
 
 namespace real {
 
+// The run time's exit checks the stack guard first (a stack that grew into the heap is reported).
 void EndProgram(int exit_code) {
   DeleteTemporaryFiles();
   ReleaseHeldEms();
-  Registers r;
-  r.set_ah(0x4C);
-  r.set_al(static_cast<std::uint8_t>(exit_code));
-  RawInterrupt(0x21, r);
-  __builtin_unreachable();
+  dos_runtime::Exit(exit_code);
 }
 
 }  // namespace real

@@ -84,7 +84,7 @@ std::uint16_t Dos(Registers& registers);
 std::uint16_t PspSegment();
 
 // Ends the run: the files marked temporary are deleted, expanded memory still held is given
-// back, and DOS ends the program with the exit code.
+// back, and the run time ends the program with the exit code (int 21h 4Ch).
 [[noreturn]] void EndProgram(int exit_code);
 
 }  // namespace talmor::pc::real
