@@ -138,13 +138,19 @@ ShortText DumpName(int number) {
   return name;
 }
 
+// Written a few rows at a time: the idle point is reached deep in the program's stack.
 void Dump() {
-  std::uint8_t screen[kScreenBytes];
-  CopyFromMemory(screen, FarPtr{real::ScreenSegment(), 0}, sizeof screen);
+  constexpr int kPieceBytes = 400;
+  static_assert(kScreenBytes % kPieceBytes == 0);
   std::uint16_t handle = 0;
   if (DosCreateFile(DumpName(++g_script.dumps), 0, handle) != 0) return;
-  std::uint16_t done = 0;
-  DosWriteFile(handle, screen, sizeof screen, done);
+  std::uint8_t piece[kPieceBytes];
+  for (int offset = 0; offset < kScreenBytes; offset += kPieceBytes) {
+    CopyFromMemory(piece, FarPtr{real::ScreenSegment(), static_cast<std::uint16_t>(offset)},
+                   sizeof piece);
+    std::uint16_t done = 0;
+    DosWriteFile(handle, piece, sizeof piece, done);
+  }
   DosCloseFile(handle);
   g_script.dumped_since_event = true;
 }
