@@ -28,7 +28,7 @@ esac
 # TALMOR's screens need a larger stack than the build's default (src/realpc/README.md): built
 # with it in a folder of their own.
 if [ "$what" = screens ]; then
-  make -s -j "${DOS_JOBS:-4}" -C "$root/dos" OUT="$out" STACK_SIZE="${SCREENS_STACK_SIZE:-24576}" \
+  make -s -j "${DOS_JOBS:-4}" -C "$root/dos" OUT="$out" STACK_SIZE="${SCREENS_STACK_SIZE:-20480}" \
     "$out/TALMOR.EXE"
 else
   make -s -j "${DOS_JOBS:-4}" -C "$root/dos" OUT="$out" "$target"
