@@ -91,7 +91,8 @@ void DirectoryPart() {
     Line(6 + i, "  "_t + e.name + " "_t + Decimal(e.size));
   }
   pc::DosSearchRecord missing;
-  Line(6 + count, "missing directory: "_t + Hex(pc::DosFindFirst("C:\\NODIR\\*.*"_t, 0x21, missing), 2));
+  Line(6 + count,
+       "missing directory: "_t + Hex(pc::DosFindFirst("C:\\NODIR\\*.*"_t, 0x21, missing), 2));
 }
 
 void TextFilePart() {

@@ -86,7 +86,8 @@ void Files() {
   Check(DosCloseFile(handle) == 0, "close");
   Check(DosCloseFile(handle) == kDosInvalidHandle, "close twice 06");
   std::uint16_t nul = 0;
-  Check(DosOpenFile("NUL"_t, kOpenReadWrite, nul) == 0 && DosHandleIsDevice(nul) && DosCloseFile(nul) == 0,
+  Check(DosOpenFile("NUL"_t, kOpenReadWrite, nul) == 0 && DosHandleIsDevice(nul) &&
+            DosCloseFile(nul) == 0,
         "NUL is a device");
   Check(DosRenameFile("C:\\NEW.TXT"_t, "C:\\SUB\\NEWER.TXT"_t) == 0, "rename");
   std::uint16_t attributes = 0;

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/pc/dos_file_system.h"
 #include "platform/pc/asciiz.h"
+#include "platform/pc/dos_file_system.h"
 
 namespace talmor::pc {
 

@@ -21,15 +21,22 @@ constexpr std::uint16_t kHerculesStatusPort = 0x03BA;
 
 int FromDisplayCode(std::uint8_t code) {
   switch (code) {
-    case 0x01: return kAdapterEgaMono;  // MDA
-    case 0x02: return kAdapterCga;
-    case 0x04: return kAdapterEga;
-    case 0x05: return kAdapterEgaMono;
-    case 0x07: return kAdapterEgaMono;  // VGA with a monochrome display
+    case 0x01:
+      return kAdapterEgaMono;  // MDA
+    case 0x02:
+      return kAdapterCga;
+    case 0x04:
+      return kAdapterEga;
+    case 0x05:
+      return kAdapterEgaMono;
+    case 0x07:
+      return kAdapterEgaMono;  // VGA with a monochrome display
     case 0x0A:
     case 0x0B:
-    case 0x0C: return kAdapterMcga;
-    default: return kAdapterVga;
+    case 0x0C:
+      return kAdapterMcga;
+    default:
+      return kAdapterVga;
   }
 }
 

@@ -3,9 +3,9 @@
 // Registers::ds and ::es left at 0 mean the program's data segment, so a call that names a near
 // buffer needs no segment (no service the toolkit calls takes a buffer at segment 0). Two
 // things are watched on the way: a keyboard status that finds no key is the program's idle point
-// (the key script may stuff a key there, key_script.h) and is then asked again, and the expanded memory handles the
-// program allocates are noted, so an end of the run that skips their release still gives them
-// back (DOS does not).
+// (the key script may stuff a key there, key_script.h) and is then asked again, and the expanded
+// memory handles the program allocates are noted, so an end of the run that skips their release
+// still gives them back (DOS does not).
 #include "platform/pc/registers.h"
 
 #include "platform/pc/ems_handles.h"
@@ -73,16 +73,35 @@ void CallVector() {
 void RawInterrupt(std::uint8_t vector, Registers& registers) {
   g_in = registers;
   switch (vector) {
-    case 0x10: CallVector<0x10>(); break;
-    case 0x11: CallVector<0x11>(); break;
-    case 0x15: CallVector<0x15>(); break;
-    case 0x16: CallVector<0x16>(); break;
-    case 0x1A: CallVector<0x1A>(); break;
-    case 0x21: CallVector<0x21>(); break;
-    case 0x2F: CallVector<0x2F>(); break;
-    case 0x33: CallVector<0x33>(); break;
-    case 0x67: CallVector<0x67>(); break;
-    default: return;
+    case 0x10:
+      CallVector<0x10>();
+      break;
+    case 0x11:
+      CallVector<0x11>();
+      break;
+    case 0x15:
+      CallVector<0x15>();
+      break;
+    case 0x16:
+      CallVector<0x16>();
+      break;
+    case 0x1A:
+      CallVector<0x1A>();
+      break;
+    case 0x21:
+      CallVector<0x21>();
+      break;
+    case 0x2F:
+      CallVector<0x2F>();
+      break;
+    case 0x33:
+      CallVector<0x33>();
+      break;
+    case 0x67:
+      CallVector<0x67>();
+      break;
+    default:
+      return;
   }
   registers = g_out;
 }

@@ -27,7 +27,8 @@ bool PushKey(std::uint8_t scan_code, std::uint8_t character) {
 int BufferedKeyCount() {
   const int head = real::FarReadWord(kBiosData, kHead);
   const int tail = real::FarReadWord(kBiosData, kTail);
-  const int size = real::FarReadWord(kBiosData, kBufferEnd) - real::FarReadWord(kBiosData, kBufferStart);
+  const int size =
+      real::FarReadWord(kBiosData, kBufferEnd) - real::FarReadWord(kBiosData, kBufferStart);
   if (size <= 0) return 0;
   return ((tail - head + size) % size) / 2;
 }

@@ -80,7 +80,8 @@ std::uint64_t NowMs() {
     ++g_elapsed.days;  // midnight passed
   }
   g_elapsed.last = ticks;
-  const std::uint64_t total = std::uint64_t{g_elapsed.days} * kTicksPerDay + ticks - g_elapsed.first;
+  const std::uint64_t total =
+      std::uint64_t{g_elapsed.days} * kTicksPerDay + ticks - g_elapsed.first;
   // 1 573 040 ticks a day: 54.9254 ms a tick.
   return total * 86400000 / kTicksPerDay;
 }
