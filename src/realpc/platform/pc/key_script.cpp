@@ -32,6 +32,7 @@ struct KeyScript {
   bool dumped_since_event = false;
   ShortText text;  // a "text" item's characters not typed yet
   int text_next = 0;
+  int idle_turns = 0;  // turns a mouse item still takes with nothing stored
 };
 KeyScript g_script;
 
@@ -180,6 +181,11 @@ bool KeyScriptTurn() {
     g_script.state = Open() ? ScriptState::kOpen : ScriptState::kNone;
   if (g_script.state != ScriptState::kOpen) return false;
 
+  if (g_script.idle_turns > 0) {
+    --g_script.idle_turns;
+    g_script.dumped_since_event = false;
+    return true;
+  }
   if (g_script.text_next < g_script.text.Length()) {
     StoreKey(CharacterKey(g_script.text.AtIndex(g_script.text_next++)));
     g_script.dumped_since_event = false;
@@ -199,17 +205,21 @@ bool KeyScriptTurn() {
     } else if (SameWord(token.text, "wait")) {
       DelayMs(Milliseconds(NextToken().text));
     } else if (SameWord(token.text, "mouse")) {
+      NextToken();  // the column and the row
       NextToken();
+    } else if (SameWord(token.text, "press")) {
+      NextToken();  // the buttons
+    } else if (SameWord(token.text, "click")) {
       NextToken();
-      continue;
-    } else if (SameWord(token.text, "press") || SameWord(token.text, "click") ||
-               SameWord(token.text, "screenshot")) {
-      NextToken();
+      g_script.idle_turns = 1;  // the buttons go down, and up on the next turn
+    } else if (SameWord(token.text, "release")) {
+    } else if (SameWord(token.text, "screenshot")) {
+      NextToken();  // the file: takes no turn
       continue;
     } else if (const std::optional<PcKey> key = KeyByName(View(token.text))) {
       StoreKey(*key);
     } else {
-      continue;  // "release", or a name no key has
+      continue;  // a name no key has
     }
     g_script.dumped_since_event = false;
     return true;

@@ -10,8 +10,9 @@
 //   dump                          the 4000 bytes of the text screen (character, attribute, row by
 //                                 row, as video memory holds them) go to SCREENnn.BIN in the
 //                                 script's directory, nn = 01, 02 ...; takes no turn
-// Mouse items (mouse, press, release, click) and screenshots are passed over: a real mouse
-// driver takes no scripted input.
+// Mouse items (mouse COL ROW, press B, release, click B) take their turns, as in a headless run
+// (a click two), with nothing stored: a real mouse driver takes no scripted input. Screenshots
+// are passed over.
 //
 // When the script is used up while the program waits for a key, the screen is dumped once more
 // (unless it was just dumped) and the program ends with exit code 0, as a headless run does.
