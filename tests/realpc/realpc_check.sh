@@ -25,11 +25,8 @@ case $what in
   screens) target=TALMOR ;;
   *) echo "realpc_check.sh: unknown check $what" >&2; exit 2 ;;
 esac
-# TALMOR's screens need a larger stack than the build's default (src/realpc/README.md): built
-# with it in a folder of their own.
 if [ "$what" = screens ]; then
-  make -s -j "${DOS_JOBS:-4}" -C "$root/dos" OUT="$out" STACK_SIZE="${SCREENS_STACK_SIZE:-20480}" \
-    "$out/TALMOR.EXE"
+  make -s -j "${DOS_JOBS:-4}" -C "$root/dos" OUT="$out" "$out/TALMOR.EXE"
 else
   make -s -j "${DOS_JOBS:-4}" -C "$root/dos" OUT="$out" "$target"
 fi
