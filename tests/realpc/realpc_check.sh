@@ -40,6 +40,21 @@ dumps_as_text() {  # the folder's SCREENnn.BIN files in order, as the headless r
   return 0
 }
 
+mask_rows() {  # mask_rows "ROW ...": those rows' cells from column 33 on become '?' in every dump
+  python3 -c '
+import sys
+rows = {int(r) for r in sys.argv[1].split()}
+lines = sys.stdin.read().splitlines()
+for i, line in enumerate(lines):
+    k = i % 50  # a dump is 25 rows of characters, then 25 rows of attributes (2 hex digits a cell)
+    if k < 25 and k + 1 in rows:
+        line = line[:32] + "?" * (len(line) - 32)
+    elif k >= 25 and k - 24 in rows:
+        line = line[:64] + "?" * (len(line) - 64)
+    print(line)
+' "$1"
+}
+
 run() {  # run FOLDER PROGRAM.EXE KEYS_VARIABLE: the exit code in $status
   status=0
   bash "$here/run_dosbox.sh" -d "$1" -t 120 -o "$work/stdout.txt" -e "TALMORKEYS=$3" "$2" ||
@@ -70,18 +85,21 @@ case $what in
   screens)
     [ -x "$talmor" ] || { echo "realpc_check.sh screens needs the talmor binary" >&2; exit 2; }
     failed=0
-    while IFS='|' read -r name keys; do
+    while IFS='|' read -r name keys masked; do
       case $name in ''|'#'*) continue ;; esac
       c=$work/$name
       mkdir -p "$c"
       cp "$out/TALMOR.OVR" "$root/app/VL.TXT" "$c/"
       printf '%s\n' "$keys" > "$c/KEYS.TXT"
       run "$c" "$out/TALMOR.EXE" 'C:\KEYS.TXT'
-      dumps_as_text "$c" > "$work/$name.dos.txt"
+      dumps_as_text "$c" | mask_rows "$masked" > "$work/$name.dos.txt"
+      # The program in the root of C: on both machines, so that its directory and its manual's
+      # are the same.
       h=$work/$name.host
       mkdir -p "$h"
-      cp "$root/app/VL.TXT" "$h/"
-      (cd "$h" && "$talmor" --headless --keys "$keys" --dump both --drive "C=$h") > "$work/$name.host.txt"
+      cp "$root/app/VL.TXT" "$talmor" "$h/"
+      (cd "$h" && "./$(basename "$talmor")" --headless --keys "$keys" --dump both --drive "C=$h") |
+        mask_rows "$masked" > "$work/$name.host.txt"
       if [ "$status" -eq 0 ] && cmp -s "$work/$name.host.txt" "$work/$name.dos.txt"; then
         echo "$name: the same screens ($(grep -c '' "$work/$name.dos.txt") lines)"
       else
