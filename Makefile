@@ -35,7 +35,7 @@ test-headless-only: deps
 
 # The real-mode DOS build (g++ -m16, needs g++-multilib): the toolkit, the run time and the DOS
 # programs in build-dos/ (dos/Makefile).
-dos:
+dos: deps
 	$(MAKE) -C dos
 
 # Installs the libraries, headers, package files and the program below PREFIX (default
