@@ -4,6 +4,29 @@
 
 namespace talmor::headless {
 
+#if TALMOR_PICTURE_LIBRARIES_LINKED
+
+// Linked in (a static program): the calls are the libraries' own.
+const PictureLibraries* LoadPictureLibraries(std::string&) {
+  static const PictureLibraries linked{&png_create_write_struct,
+                                       &png_create_info_struct,
+                                       &png_destroy_write_struct,
+                                       &png_get_error_ptr,
+                                       &png_set_longjmp_fn,
+                                       &png_longjmp,
+                                       &png_init_io,
+                                       &png_set_IHDR,
+                                       &png_write_info,
+                                       &png_write_image,
+                                       &png_write_end,
+                                       &gzopen,
+                                       &gzread,
+                                       &gzclose};
+  return &linked;
+}
+
+#else
+
 namespace {
 
 // The run-time names of the libraries the headers belong to.
@@ -61,5 +84,7 @@ const PictureLibraries* LoadPictureLibraries(std::string& error) {
   }
   return &loaded.calls;
 }
+
+#endif
 
 }  // namespace talmor::headless

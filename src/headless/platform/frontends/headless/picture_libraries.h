@@ -1,5 +1,6 @@
-// libpng and zlib, loaded at the first picture rather than linked: a run that takes no picture
-// (every run in the terminal) neither loads nor maps them, nor the maths library libpng needs.
+// libpng and zlib: loaded at the first picture rather than linked, so that a run that takes no
+// picture (every run in the terminal) neither loads nor maps them, nor the maths library libpng
+// needs; or linked in, in a static program, where they cost nothing until a picture is made.
 #pragma once
 
 #include <png.h>
@@ -28,7 +29,7 @@ struct PictureLibraries {
 };
 
 // The libraries, loaded at the first call and kept for the process; null when one of them or
-// one of its calls is missing, with the reason in `error`.
+// one of its calls is missing, with the reason in `error`. Never null when they are linked in.
 const PictureLibraries* LoadPictureLibraries(std::string& error);
 
 }  // namespace talmor::headless
