@@ -4,9 +4,9 @@
   bench/manual_bench.py BUILD_DIR
 
 RUNS (default 3), SCREENS (default 1000) and SIZES_MB (default "1 100") set the run's size.
-The manuals are generated into a temporary folder of BUILD_DIR: the three front-matter pages, then pages
-of about 60 lines (a page header, a topic start and end, example lines, text of 15 to 55
-characters), CR LF line ends, CP437 bytes; the last line holds a text found nowhere else.
+The manuals are generated into a temporary folder of BUILD_DIR: the three front-matter pages,
+then pages of about 60 lines (a page header, a topic start and end, example lines, text of 15 to
+55 characters), CR LF line ends, CP437 bytes; the last line holds a text found nowhere else.
 
   paging    each program on a pseudo-terminal of 80 x 25 (TERM=xterm-256color): SCREENS times
             PgDn, then SCREENS times PgUp, one key at a time, each written when the answer to
