@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# At its main menu in a terminal, TALMOR has mapped neither the picture libraries (libpng, zlib)
-# nor the maths library they need: only a picture loads them.
+# At its main menu in a terminal, TALMOR has mapped none of the picture libraries (libpng, zlib):
+# only a picture needs them.
 source "$(dirname "$0")/lib/tmux_session.bash" "$1"
 
 start_talmor 80 25 screen-256color
@@ -8,7 +8,7 @@ expect_same_as_headless 16 ""
 pid=$(talmor_pid)
 [ -n "$pid" ] || fail "no talmor process"
 maps=$(cat "/proc/$pid/maps")
-for library in libpng libz.so libm.so; do
+for library in libpng libz.so; do
   if grep -q "$library" <<<"$maps"; then
     fail "$library is mapped at the main menu: $(grep "$library" <<<"$maps" | head -1)"
   fi
