@@ -4,9 +4,9 @@
   bench/manual_bench.py BUILD_DIR
 
 RUNS (default 3), SCREENS (default 1000) and SIZES_MB (default "1 100") set the run's size.
-The manuals are generated into a temporary directory: the three front-matter pages, then pages
-of about 60 lines (a page header, a topic start and end, example lines, text of 15 to 55
-characters), CR LF line ends, CP437 bytes; the last line holds a text found nowhere else.
+The manuals are generated into a temporary folder of BUILD_DIR: the three front-matter pages,
+then pages of about 60 lines (a page header, a topic start and end, example lines, text of 15 to
+55 characters), CR LF line ends, CP437 bytes; the last line holds a text found nowhere else.
 
   paging    each program on a pseudo-terminal of 80 x 25 (TERM=xterm-256color): SCREENS times
             PgDn, then SCREENS times PgUp, one key at a time, each written when the answer to
@@ -140,7 +140,10 @@ def main():
     scan = os.path.abspath(os.path.join(build, "bench_manual_scan"))
     print("manual viewer: %d runs, %d screens forwards then back, quiet %.3f s" %
           (RUNS, SCREENS, QUIET))
-    with tempfile.TemporaryDirectory() as tmp:
+    # The manuals go into a folder of the build directory, not the host's temporary directory:
+    # the emulated DOS lists every folder on a file's path (its short names), so a crowded /tmp
+    # (thousands of entries left by other programs) would be measured, not the viewer.
+    with tempfile.TemporaryDirectory(dir=os.path.abspath(build)) as tmp:
         for mb in SIZES_MB:
             path = os.path.join(tmp, "M%d.TXT" % mb)
             generate(path, mb * 1024 * 1024)

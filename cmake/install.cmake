@@ -20,6 +20,13 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/talmorConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/talmorConfig.cmake ${CMAKE_BINARY_DIR}/talmorConfigVersion.cmake
   DESTINATION ${talmor_cmake_dir} COMPONENT toolkit)
 
+# The headless library links libpng and zlib when it was built for a static program; otherwise
+# it loads them at the first picture and only their headers are needed.
+if(TALMOR_STATIC)
+  set(TALMOR_PC_PICTURE_LIBRARIES "Requires: libpng zlib")
+else()
+  set(TALMOR_PC_PICTURE_LIBRARIES "Requires.private: libpng zlib")
+endif()
 configure_file(cmake/talmor.pc.in ${CMAKE_BINARY_DIR}/talmor.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/talmor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT toolkit)

@@ -1,5 +1,8 @@
 #include "dos/environment.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dos/console_services.h"
 #include "dos/files.h"
 #include "dos/path_names.h"
@@ -72,10 +75,16 @@ ShortText FindProgram(const ShortText& name) {
   const PathParts parts = SplitPath(name);
   PathEntryReader reader;
   ShortText candidate;
+  std::vector<ShortText> looked_at;
   while (reader.Next(candidate)) {
     if (!EndsWith(candidate, '\\') && !EndsWith(candidate, ':')) candidate += "\\"_t;
     candidate += parts.name + parts.extension;
+    // A directory named again further on (the host's /bin and /usr/bin are often one) gives
+    // the same answer: it is looked at once, as a look may read a large directory.
+    const ShortText upper = UpperCase(candidate);
+    if (std::find(looked_at.begin(), looked_at.end(), upper) != looked_at.end()) continue;
     if (FileExists(candidate)) return candidate;
+    looked_at.push_back(upper);
   }
   return name;
 }

@@ -363,13 +363,20 @@ bool PlainNameAbsent(const std::string& host_directory, const ShortText& name) {
   DIR* dir = opendir(host_directory.c_str());
   if (dir == nullptr) return false;
   bool absent = true;
+  const std::string_view wanted = name.View();
   while (const dirent* entry = readdir(dir)) {
-    const std::string host_name = entry->d_name;
+    const std::string_view host_name = entry->d_name;
+    // A name converts to at most as many characters as it has bytes, and an ASCII one to
+    // itself: most names are told apart without converting them.
+    if (host_name.size() < wanted.size()) continue;
+    const bool ascii = std::all_of(host_name.begin(), host_name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 128; });
+    if (ascii && host_name.size() != wanted.size()) continue;
     bool exact = true, too_long = false;
-    const ShortText long_name = IsPlainAscii(host_name)
+    const ShortText long_name = IsPlainAscii(std::string(host_name))
                                     ? ShortText::FromBytes(host_name)
-                                    : ConvertHostName(host_name, exact, too_long);
-    if (!too_long && CompareFolded(long_name.View(), name.View()) == 0) {
+                                    : ConvertHostName(std::string(host_name), exact, too_long);
+    if (!too_long && CompareFolded(long_name.View(), wanted) == 0) {
       absent = false;
       break;
     }

@@ -1,11 +1,10 @@
 #include "platform/frontends/headless/psf_font.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "base/cp437.h"
+#include "platform/frontends/headless/picture_libraries.h"
 
 namespace talmor::headless {
 
@@ -38,8 +37,10 @@ constexpr struct {
 };
 
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  const PictureLibraries* zlib = LoadPictureLibraries(error);
+  if (zlib == nullptr) return false;
   // gzread reads a file that is not compressed as it stands.
-  gzFile in = gzopen(path.c_str(), "rb");
+  gzFile in = zlib->gz_open(path.c_str(), "rb");
   if (in == nullptr) {
     error = "cannot open the font '" + path + "': " + std::strerror(errno);
     return false;
@@ -47,12 +48,12 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
   bytes.clear();
   std::uint8_t buffer[16384];
   int got = 0;
-  while ((got = gzread(in, buffer, sizeof buffer)) > 0) {
+  while ((got = zlib->gz_read(in, buffer, sizeof buffer)) > 0) {
     bytes.insert(bytes.end(), buffer, buffer + got);
     if (bytes.size() > kLargestFontFile) break;
   }
   const bool failed = got < 0 || bytes.size() > kLargestFontFile;
-  gzclose(in);
+  zlib->gz_close(in);
   if (failed) {
     error = "cannot read the font '" + path + "': not a console font";
     return false;
