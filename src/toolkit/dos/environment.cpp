@@ -1,8 +1,5 @@
 #include "dos/environment.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "dos/console_services.h"
 #include "dos/files.h"
 #include "dos/path_names.h"
@@ -44,7 +41,7 @@ ShortText SearchPathText() {
 // of them all would take 20 KB of a real-mode program's stack).
 class PathEntryReader {
  public:
-  PathEntryReader() : text_(SearchPathText()) {}
+  explicit PathEntryReader(const ShortText& text) : text_(text) {}
   bool Next(ShortText& entry) {
     const int at = text_.Find(';', start_);
     if (at <= 0 || taken_ == kMaxPathEntries) return false;
@@ -60,10 +57,27 @@ class PathEntryReader {
   int taken_ = 0;
 };
 
+// A directory of the search path as the start of a file's path.
+ShortText WithSeparator(ShortText directory) {
+  if (!EndsWith(directory, '\\') && !EndsWith(directory, ':')) directory += "\\"_t;
+  return directory;
+}
+
+// Whether one of the search path's first `index` directories is this one (letter case aside).
+bool NamedEarlier(const ShortText& path_text, const ShortText& directory, int index) {
+  const ShortText upper = UpperCase(WithSeparator(directory));
+  PathEntryReader reader(path_text);
+  ShortText earlier;
+  for (int i = 0; i < index && reader.Next(earlier); ++i) {
+    if (UpperCase(WithSeparator(earlier)) == upper) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int PathList(PathEntries& list) {
-  PathEntryReader reader;
+  PathEntryReader reader(SearchPathText());
   int count = 0;
   ShortText entry;
   while (reader.Next(entry)) list[static_cast<std::size_t>(count++)] = entry;
@@ -73,18 +87,16 @@ int PathList(PathEntries& list) {
 ShortText FindProgram(const ShortText& name) {
   if (FileExists(name)) return name;
   const PathParts parts = SplitPath(name);
-  PathEntryReader reader;
-  ShortText candidate;
-  std::vector<ShortText> looked_at;
-  while (reader.Next(candidate)) {
-    if (!EndsWith(candidate, '\\') && !EndsWith(candidate, ':')) candidate += "\\"_t;
-    candidate += parts.name + parts.extension;
+  const ShortText path_text = SearchPathText();
+  PathEntryReader reader(path_text);
+  ShortText directory;
+  for (int index = 0; reader.Next(directory); ++index) {
     // A directory named again further on (the host's /bin and /usr/bin are often one) gives
     // the same answer: it is looked at once, as a look may read a large directory.
-    const ShortText upper = UpperCase(candidate);
-    if (std::find(looked_at.begin(), looked_at.end(), upper) != looked_at.end()) continue;
+    if (NamedEarlier(path_text, directory, index)) continue;
+    ShortText candidate = WithSeparator(directory);
+    candidate += parts.name + parts.extension;
     if (FileExists(candidate)) return candidate;
-    looked_at.push_back(upper);
   }
   return name;
 }
