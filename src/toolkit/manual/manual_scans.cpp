@@ -3,6 +3,7 @@
 #include "dos/files.h"
 #include "dos/text_files.h"
 #include "manual/manual_file.h"
+#include "manual/manual_scans_lines.h"
 #include "memory/error_reporting.h"
 
 namespace talmor {
@@ -11,41 +12,31 @@ std::int32_t FindTextLine(const ShortText& path, const ShortText& text, std::int
                           std::int16_t& breaks) {
   breaks = 0;
   if (text.Empty()) return 0;
-  TextFile file;
-  OpenTextForReading(file, path);
-  std::int32_t offset = 0;
-  std::int16_t passed = 0;
-  std::int32_t found = -1;
-  while (!AtEndOfText(file)) {
-    const ShortText line = ReadTextLine(file);
-    if (line.Find(text) > 0 && offset >= from) {
-      found = offset;
-      break;
-    }
-    offset += line.Length() + 2;
-    if (IsPageBreakLine(line)) ++passed;
-  }
-  CloseTextFile(file);
-  TakeIoResult();
-  if (found >= 0) breaks = passed;
-  return found;
+  // A result left pending by an earlier call makes the file read as empty; the scans never
+  // report, they only leave the outcome in DosErrorCode.
+  if (TakeIoResult() != 0) return -1;
+  LineScan scan;
+  scan.text = text;
+  scan.from = from;
+  const LineScanStop stop = ScanManualLines(path, scan);
+  DosErrorCode = stop.failure;
+  if (!stop.stopped) return -1;
+  breaks = stop.breaks;
+  return stop.offset;
 }
 
 std::int32_t FindPageStart(const ShortText& path, std::int16_t& n) {
   if (n == 0) return 0;
-  TextFile file;
-  OpenTextForReading(file, path);
-  std::int32_t offset = 0;
-  std::int16_t passed = 0;
-  while (passed < n && !AtEndOfText(file)) {
-    const ShortText line = ReadTextLine(file);
-    offset += line.Length() + 2;
-    if (IsPageBreakLine(line)) ++passed;
+  LineScanStop stop;
+  if (TakeIoResult() == 0) {
+    LineScan scan;
+    scan.stop_at_breaks = true;
+    scan.breaks = n;
+    stop = ScanManualLines(path, scan);
+    DosErrorCode = stop.failure;
   }
-  CloseTextFile(file);
-  TakeIoResult();
-  n = passed;
-  return offset;
+  n = stop.breaks;
+  return stop.offset;
 }
 
 std::uint16_t CheckManual() {
