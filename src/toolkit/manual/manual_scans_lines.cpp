@@ -1,9 +1,8 @@
 #include "manual/manual_scans_lines.h"
 
-#include <string.h>  // memmem
+#include <string.h>  // memmem, memrchr
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -33,52 +32,57 @@ std::uint16_t RunTimeCode(pc::DosError error, std::uint16_t otherwise) {
   return otherwise != 0 ? otherwise : error;
 }
 
-// The line ends of a block in order, found 64 bytes at a time: a call per line to find the next
-// CR would cost more than the rest of the walk. Reads up to 63 bytes past the end (the buffer has
-// room for them); what lies there is never taken.
-class CarriageReturns {
- public:
-  CarriageReturns(const std::uint8_t* begin, const std::uint8_t* end)
-      : base_(begin), end_(end), bits_(Load(begin)) {}
+// The bytes a window of the walk looks at, besides its own 64: the one after them, and those the
+// text's last character can fall on.
+constexpr int kWindowReach = 1 + ShortText::kMaxLength + 16;
 
-  // The first CR at or after `from`, `end` when there is none; `from` never goes back.
-  const std::uint8_t* Next(const std::uint8_t* from) {
-    for (;;) {
-      if (from >= end_) return end_;
-      if (from - base_ >= 64) {
-        base_ += (from - base_) / 64 * 64;
-        bits_ = Load(base_);
-      }
-      const std::uint64_t ahead = bits_ & (~std::uint64_t{0} << (from - base_));
-      if (ahead != 0) return base_ + std::countr_zero(ahead);
-      base_ += 64;
-      from = base_;
-      if (base_ < end_) bits_ = Load(base_);
-    }
-  }
-
- private:
-  // One bit per byte of [at, at + 64) that is a CR, none at or past the end.
-  std::uint64_t Load(const std::uint8_t* at) const {
-    std::uint64_t bits = 0;
+// True when every line that ends in the 64 bytes at `at` is plain (ended by CR LF), at least one
+// ends there, no form feed is there (a page break could be), and, with `text` given, no place
+// there starts with its first character and has its last where the text would end. Reads the
+// byte after the 64, and up to the text's length past them.
+bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
-    for (int i = 0; i < 4; ++i) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-      const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-      bits |= std::uint64_t{found} << (16 * i);
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+  const __m128i lf = _mm_set1_epi8(static_cast<char>(kLineFeed));
+  const __m128i ff = _mm_set1_epi8(static_cast<char>(kFormFeed));
+  const int reach = text != nullptr ? text->Length() - 1 : 0;
+  const __m128i first = _mm_set1_epi8(static_cast<char>(text != nullptr ? text->AtIndex(0) : 0));
+  const __m128i last = _mm_set1_epi8(static_cast<char>(text != nullptr ? text->AtIndex(reach) : 0));
+  __m128i odd = _mm_setzero_si128();  // a lone CR, a form feed, or the text maybe
+  __m128i ends = _mm_setzero_si128();
+  auto sixteen = [&](int i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + 1));
+    const __m128i is_cr = _mm_cmpeq_epi8(bytes, cr);
+    ends = _mm_or_si128(ends, is_cr);
+    odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), is_cr));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(bytes, ff));
+    if (text != nullptr) {
+      const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + reach));
+      odd = _mm_or_si128(odd,
+                         _mm_and_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(later, last)));
     }
+  };
+  sixteen(0);
+  sixteen(16);
+  sixteen(32);
+  sixteen(48);
+  return _mm_movemask_epi8(odd) == 0 && _mm_movemask_epi8(ends) != 0;
 #else
-    for (int i = 0; i < 64; ++i) bits |= std::uint64_t{at[i] == kCarriageReturn} << i;
-#endif
-    const std::ptrdiff_t left = end_ - at;
-    return left >= 64 ? bits : bits & ((std::uint64_t{1} << left) - 1);
+  bool any_end = false;
+  for (int i = 0; i < 64; ++i) {
+    if (at[i] == kCarriageReturn) {
+      if (at[i + 1] != kLineFeed) return false;
+      any_end = true;
+    }
+    if (at[i] == kFormFeed) return false;
+    if (text != nullptr && at[i] == text->AtIndex(0) &&
+        at[i + text->Length() - 1] == text->AtIndex(text->Length() - 1))
+      return false;
   }
-
-  const std::uint8_t* base_;
-  const std::uint8_t* end_;
-  std::uint64_t bits_;
-};
+  return any_end;
+#endif
+}
 
 // One walk through the file. The buffer holds the current line's head before the block read
 // behind it (a line that goes on past one block), so that each line's head is whole in memory.
@@ -87,7 +91,7 @@ class LineWalk {
   LineWalk(const LineScan& scan, int block_bytes)
       : scan_(scan),
         block_bytes_(std::clamp(block_bytes, 1, 0xFFFF)),
-        buffer_(static_cast<std::size_t>(kHead + block_bytes_ + 64)) {
+        buffer_(static_cast<std::size_t>(kHead + block_bytes_ + 64 + kWindowReach)) {
     // A text holding a line end or an end-of-file character is in no line.
     if (!scan.text.Empty() && scan.text.Find(kCarriageReturn) == 0 &&
         scan.text.Find(kEndOfFile) == 0)
@@ -135,19 +139,11 @@ class LineWalk {
   // The lines of [line, end), line being the current line's start; true when the walk stops on
   // one. A line that goes on past the block is kept for the next one, or skipped past its head.
   bool Lines(const std::uint8_t* line, const std::uint8_t* end, bool last) {
-    const std::uint8_t* candidate = Find(line, end);
-    CarriageReturns line_ends(line, end);
     for (;;) {
-      const std::uint8_t* const line_end = line_ends.Next(line);
-      const std::uint8_t* const cr = line_end < end ? line_end : nullptr;
-      // The text found in the block stops the walk only within this line's head, and at or
-      // after the offset asked; a find on the line feed before the line is no find in it.
-      while (candidate < line_end) {
-        if (candidate >= line && candidate - line + needle_length_ <= kHead &&
-            stop_.offset >= scan_.from)
-          return true;
-        candidate = Find(candidate < line ? candidate + 1 : line_end, end);
-      }
+      line = SkipPlainLines(line, end);
+      const auto* cr = static_cast<const std::uint8_t*>(
+          std::memchr(line, kCarriageReturn, static_cast<std::size_t>(end - line)));
+      if (HoldsText(line, cr != nullptr ? cr : end)) return true;
       if (cr == nullptr) {
         const int length = static_cast<int>(end - line);
         if (last) return length > 0 && Count(line, length);
@@ -162,6 +158,31 @@ class LineWalk {
       if (Count(line, static_cast<int>(cr - line))) return true;
       line = PastLineEnd(cr, end, last);
     }
+  }
+
+  // Skips windows of 64 bytes from the line's start while they are plain (PlainWindow): their
+  // lines are no page breaks, and each one's offset is its place in the file; the text is looked
+  // for only in windows that reach the offset asked. Gives the first line not skipped.
+  const std::uint8_t* SkipPlainLines(const std::uint8_t* line, const std::uint8_t* end) {
+    const std::uint8_t* window = line;
+    for (; end - window > 64; window += 64) {
+      const bool look = needle_length_ > 0 && stop_.offset + (window + 64 - line) > scan_.from;
+      if (!PlainWindow(window, look ? &scan_.text : nullptr)) break;
+    }
+    if (window == line) return line;
+    const auto* cr = static_cast<const std::uint8_t*>(
+        memrchr(line, kCarriageReturn, static_cast<std::size_t>(window - line)));
+    const std::uint8_t* const next = cr + 2;  // past the last CR LF
+    stop_.offset += static_cast<std::int32_t>(next - line);
+    return next;
+  }
+
+  // True when the line [line, line_end) holds the text in its head, at or after the offset asked.
+  bool HoldsText(const std::uint8_t* line, const std::uint8_t* line_end) const {
+    if (needle_length_ == 0 || stop_.offset < scan_.from) return false;
+    const auto length = static_cast<std::size_t>(std::min<std::ptrdiff_t>(line_end - line, kHead));
+    return memmem(line, length, scan_.text.Data(), static_cast<std::size_t>(needle_length_)) !=
+           nullptr;
   }
 
   // Counts a line of `length` bytes (its head kept); true when that reaches the breaks asked.
@@ -181,14 +202,6 @@ class LineWalk {
     if (next < end) return *next == kLineFeed ? next + 1 : next;
     skip_line_feed_ = !last;
     return next;
-  }
-
-  // The first place at or after `from` where the text is, `end` when none is.
-  const std::uint8_t* Find(const std::uint8_t* from, const std::uint8_t* end) const {
-    if (needle_length_ == 0 || end - from < needle_length_) return end;
-    const void* at = memmem(from, static_cast<std::size_t>(end - from), scan_.text.Data(),
-                            static_cast<std::size_t>(needle_length_));
-    return at != nullptr ? static_cast<const std::uint8_t*>(at) : end;
   }
 
   const LineScan& scan_;
