@@ -3,6 +3,7 @@
 #include <string.h>  // memmem, memrchr
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -36,20 +37,30 @@ std::uint16_t RunTimeCode(pc::DosError error, std::uint16_t otherwise) {
 // text's last character can fall on.
 constexpr int kWindowReach = 1 + ShortText::kMaxLength + 16;
 
+// True when the text starts at one of the places from `at` that `places` has a bit for.
+bool TextStartsAtOneOf(const std::uint8_t* at, std::uint64_t places, const ShortText& text) {
+  for (; places != 0; places &= places - 1)
+    if (std::memcmp(at + std::countr_zero(places), text.Data(),
+                    static_cast<std::size_t>(text.Length())) == 0)
+      return true;
+  return false;
+}
+
 // True when every line that ends in the 64 bytes at `at` is plain (ended by CR LF), at least one
-// ends there, no form feed is there (a page break could be), and, with `text` given, no place
-// there starts with its first character and has its last where the text would end. Reads the
-// byte after the 64, and up to the text's length past them.
+// ends there, no form feed is there (a page break could be), and, with `text` given, the text
+// starts at none of them. Reads the byte after the 64, and up to the text's length past them.
 bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
   const __m128i lf = _mm_set1_epi8(static_cast<char>(kLineFeed));
   const __m128i ff = _mm_set1_epi8(static_cast<char>(kFormFeed));
+  // Where the text's first character is and its last where the text would end: the text maybe.
   const int reach = text != nullptr ? text->Length() - 1 : 0;
   const __m128i first = _mm_set1_epi8(static_cast<char>(text != nullptr ? text->AtIndex(0) : 0));
   const __m128i last = _mm_set1_epi8(static_cast<char>(text != nullptr ? text->AtIndex(reach) : 0));
-  __m128i odd = _mm_setzero_si128();  // a lone CR, a form feed, or the text maybe
+  __m128i odd = _mm_setzero_si128();  // a lone CR or a form feed
   __m128i ends = _mm_setzero_si128();
+  std::uint64_t maybe = 0;
   auto sixteen = [&](int i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + 1));
@@ -59,28 +70,28 @@ bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
     odd = _mm_or_si128(odd, _mm_cmpeq_epi8(bytes, ff));
     if (text != nullptr) {
       const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + reach));
-      odd = _mm_or_si128(odd,
-                         _mm_and_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(later, last)));
+      const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(later, last));
+      maybe |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << i;
     }
   };
   sixteen(0);
   sixteen(16);
   sixteen(32);
   sixteen(48);
-  return _mm_movemask_epi8(odd) == 0 && _mm_movemask_epi8(ends) != 0;
+  if (_mm_movemask_epi8(odd) != 0 || _mm_movemask_epi8(ends) == 0) return false;
+  return maybe == 0 || !TextStartsAtOneOf(at, maybe, *text);
 #else
   bool any_end = false;
+  std::uint64_t maybe = 0;
   for (int i = 0; i < 64; ++i) {
     if (at[i] == kCarriageReturn) {
       if (at[i + 1] != kLineFeed) return false;
       any_end = true;
     }
     if (at[i] == kFormFeed) return false;
-    if (text != nullptr && at[i] == text->AtIndex(0) &&
-        at[i + text->Length() - 1] == text->AtIndex(text->Length() - 1))
-      return false;
+    if (text != nullptr && at[i] == text->AtIndex(0)) maybe |= std::uint64_t{1} << i;
   }
-  return any_end;
+  return any_end && (maybe == 0 || !TextStartsAtOneOf(at, maybe, *text));
 #endif
 }
 
