@@ -169,7 +169,7 @@ void ScreenRenderer::Put(const Look& look, std::string& out) {
 void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool monochrome,
                             std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
-  const std::string motion = codes_.move_to(row, column);
+  const std::string_view motion = Motion(row, column);
   if (cursor_known_ && cursor_row_ == row && cursor_column_ < column &&
       column - cursor_column_ <= kLongestRewrite) {
     std::size_t cost = 0;
@@ -195,6 +195,17 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool
   cursor_column_ = column;
 }
 
+std::string_view ScreenRenderer::Motion(int row, int column) {
+  KnownMotion& known = motions_[static_cast<std::size_t>(row * kScreenColumns + column)];
+  if (known.length == 0) {
+    long_motion_ = codes_.move_to(row, column);
+    if (long_motion_.empty() || long_motion_.size() > known.bytes.size()) return long_motion_;
+    known.length = static_cast<std::uint8_t>(long_motion_.size());
+    std::memcpy(known.bytes.data(), long_motion_.data(), long_motion_.size());
+  }
+  return {known.bytes.data(), known.length};
+}
+
 void ScreenRenderer::Render(const Frame& frame, std::string& out) {
   if (frame.monochrome != monochrome_) {
     monochrome_ = frame.monochrome;
@@ -218,7 +229,7 @@ void ScreenRenderer::Render(const Frame& frame, std::string& out) {
     const int row = std::clamp(frame.cursor_row, 0, kScreenRows - 1);
     const int column = std::clamp(frame.cursor_column, 0, kScreenColumns - 1);
     if (!cursor_known_ || cursor_row_ != row || cursor_column_ != column) {
-      out += codes_.move_to(row, column);
+      out += Motion(row, column);
       cursor_known_ = true;
       cursor_row_ = row;
       cursor_column_ = column;

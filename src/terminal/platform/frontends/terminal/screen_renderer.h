@@ -64,6 +64,14 @@ class ScreenRenderer {
   std::string PenChange(const std::optional<Pen>& from, const Pen& to) const;
   void MoveTo(int row, int column, const std::uint8_t* cells, bool monochrome, std::string& out);
   void Put(const Look& look, std::string& out);
+  // The terminal's motion to a cell, formatted once: formatting it costs more than the rest of
+  // drawing a cell.
+  std::string_view Motion(int row, int column);
+
+  struct KnownMotion {
+    std::uint8_t length = 0;  // 0: not made yet
+    std::array<char, 15> bytes{};
+  };
 
   const TerminalCodes& codes_;
   std::array<std::uint8_t, pc::kScreenBytes> shown_{};
@@ -73,6 +81,8 @@ class ScreenRenderer {
   bool cursor_known_ = false;
   int cursor_row_ = 0, cursor_column_ = 0;
   std::optional<bool> cursor_shown_;
+  std::array<KnownMotion, pc::kScreenRows * pc::kScreenColumns> motions_{};
+  std::string long_motion_;  // one too long to keep
 };
 
 // Joins neighbouring attribute sequences (Esc [ a m Esc [ b m into Esc [ a ; b m).
