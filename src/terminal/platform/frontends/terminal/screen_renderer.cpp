@@ -102,7 +102,7 @@ void ScreenRenderer::Invalidate() {
 ScreenRenderer::Look ScreenRenderer::LookOf(std::uint8_t character, std::uint8_t attribute,
                                             bool monochrome) const {
   Look look;
-  look.pen = PenFor(attribute, monochrome, codes_.colours);
+  look.pen = PenOf(attribute, monochrome);
   if (Invisible(attribute, monochrome)) {
     look.pen = Pen{};
     look.byte = ' ';
@@ -121,6 +121,12 @@ ScreenRenderer::Look ScreenRenderer::LookOf(std::uint8_t character, std::uint8_t
     look.byte = GlyphAscii(character);
   }
   return look;
+}
+
+const Pen& ScreenRenderer::PenOf(std::uint8_t attribute, bool monochrome) const {
+  if (!last_pen_.known || last_pen_.attribute != attribute || last_pen_.monochrome != monochrome)
+    last_pen_ = {attribute, monochrome, true, PenFor(attribute, monochrome, codes_.colours)};
+  return last_pen_.pen;
 }
 
 std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen& to) const {
@@ -148,17 +154,18 @@ std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen&
 }
 
 void ScreenRenderer::ChangePen(const Pen& to, std::string& out) {
+  if (pen_ == to) return;
   out += PenChange(pen_, to);
   pen_ = to;
 }
 
 void ScreenRenderer::Put(const Look& look, std::string& out) {
-  ChangePen(look.pen, out);
-  if (!look.glyph.empty()) {
-    out += look.glyph;
-  } else {
-    out += look.byte;
-  }
+  Put(look.pen, look.glyph.empty() ? std::string_view(&look.byte, 1) : look.glyph, out);
+}
+
+void ScreenRenderer::Put(const Pen& pen, std::string_view glyph, std::string& out) {
+  ChangePen(pen, out);
+  out += glyph;
   ++cursor_column_;
   // Past the last column terminals differ (wrap pending, stay, wrap): forget where it is.
   if (cursor_column_ >= kScreenColumns) cursor_known_ = false;
@@ -219,7 +226,14 @@ void ScreenRenderer::Render(const Frame& frame, std::string& out) {
         continue;
       }
       MoveTo(row, column, frame.cells, frame.monochrome, out);
-      Put(LookOf(frame.cells[at], frame.cells[at + 1], frame.monochrome), out);
+      const std::uint8_t character = frame.cells[at];
+      const std::uint8_t attribute = frame.cells[at + 1];
+      if (codes_.utf8 && !Invisible(attribute, frame.monochrome)) {
+        // Most cells, without making their Look: the attribute's pen and the UTF-8 glyph.
+        Put(PenOf(attribute, frame.monochrome), GlyphUtf8(character), out);
+      } else {
+        Put(LookOf(character, attribute, frame.monochrome), out);
+      }
     }
   }
   std::memcpy(shown_.data(), frame.cells, shown_.size());

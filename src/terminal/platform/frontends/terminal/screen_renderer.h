@@ -60,10 +60,13 @@ class ScreenRenderer {
     char byte = 0;  // the glyph when it is one byte (ASCII or alternate set), else 0
   };
   Look LookOf(std::uint8_t character, std::uint8_t attribute, bool monochrome) const;
+  // PenFor the attribute, kept for the next cell: neighbouring cells mostly share one.
+  const Pen& PenOf(std::uint8_t attribute, bool monochrome) const;
   void ChangePen(const Pen& to, std::string& out);
   std::string PenChange(const std::optional<Pen>& from, const Pen& to) const;
   void MoveTo(int row, int column, const std::uint8_t* cells, bool monochrome, std::string& out);
   void Put(const Look& look, std::string& out);
+  void Put(const Pen& pen, std::string_view glyph, std::string& out);
   // The terminal's motion to a cell, formatted once: formatting it costs more than the rest of
   // drawing a cell.
   std::string_view Motion(int row, int column);
@@ -82,6 +85,13 @@ class ScreenRenderer {
   int cursor_row_ = 0, cursor_column_ = 0;
   std::optional<bool> cursor_shown_;
   std::array<KnownMotion, pc::kScreenRows * pc::kScreenColumns> motions_{};
+  struct KnownPen {
+    std::uint8_t attribute = 0;
+    bool monochrome = false;
+    bool known = false;
+    Pen pen;
+  };
+  mutable KnownPen last_pen_;
   std::string long_motion_;  // one too long to keep
 };
 
