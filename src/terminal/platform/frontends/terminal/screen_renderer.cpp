@@ -176,7 +176,6 @@ void ScreenRenderer::Put(const Pen& pen, std::string_view glyph, std::string& ou
 void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool monochrome,
                             std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
-  const std::string_view motion = Motion(row, column);
   if (cursor_known_ && cursor_row_ == row && cursor_column_ < column &&
       column - cursor_column_ <= kLongestRewrite) {
     std::size_t cost = 0;
@@ -187,7 +186,7 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool
       cost += PenChange(pen, look.pen).size() + (look.glyph.empty() ? 1 : look.glyph.size());
       pen = look.pen;
     }
-    if (cost < motion.size()) {
+    if (cost < MotionLength(row, column)) {
       for (int c = cursor_column_; c < column;) {
         const std::uint8_t* cell = CellAt(cells, row, c);
         Put(LookOf(cell[0], cell[1], monochrome), out);
@@ -196,21 +195,30 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool
       return;
     }
   }
-  out += motion;
+  out += Motion(row, column);
   cursor_known_ = true;
   cursor_row_ = row;
   cursor_column_ = column;
 }
 
+std::size_t ScreenRenderer::MotionLength(int row, int column) {
+  const std::uint8_t known =
+      motion_lengths_[static_cast<std::size_t>(row * kScreenColumns + column)];
+  return known != 0 ? known : Motion(row, column).size();
+}
+
 std::string_view ScreenRenderer::Motion(int row, int column) {
-  KnownMotion& known = motions_[static_cast<std::size_t>(row * kScreenColumns + column)];
-  if (known.length == 0) {
+  std::uint8_t& length = motion_lengths_[static_cast<std::size_t>(row * kScreenColumns + column)];
+  // By column: the moves made are mostly to the starts of rows, kept side by side.
+  std::array<char, kKeptMotion>& bytes =
+      motions_[static_cast<std::size_t>(column * kScreenRows + row)];
+  if (length == 0) {
     long_motion_ = codes_.move_to(row, column);
-    if (long_motion_.empty() || long_motion_.size() > known.bytes.size()) return long_motion_;
-    known.length = static_cast<std::uint8_t>(long_motion_.size());
-    std::memcpy(known.bytes.data(), long_motion_.data(), long_motion_.size());
+    if (long_motion_.empty() || long_motion_.size() > kKeptMotion) return long_motion_;
+    length = static_cast<std::uint8_t>(long_motion_.size());
+    std::memcpy(bytes.data(), long_motion_.data(), long_motion_.size());
   }
-  return {known.bytes.data(), known.length};
+  return {bytes.data(), length};
 }
 
 void ScreenRenderer::Render(const Frame& frame, std::string& out) {

@@ -68,13 +68,10 @@ class ScreenRenderer {
   void Put(const Look& look, std::string& out);
   void Put(const Pen& pen, std::string_view glyph, std::string& out);
   // The terminal's motion to a cell, formatted once: formatting it costs more than the rest of
-  // drawing a cell.
+  // drawing a cell. Its length is kept apart, by row, for the many moves that weigh it against
+  // rewriting a short gap and are not made.
   std::string_view Motion(int row, int column);
-
-  struct KnownMotion {
-    std::uint8_t length = 0;  // 0: not made yet
-    std::array<char, 15> bytes{};
-  };
+  std::size_t MotionLength(int row, int column);
 
   const TerminalCodes& codes_;
   std::array<std::uint8_t, pc::kScreenBytes> shown_{};
@@ -84,7 +81,9 @@ class ScreenRenderer {
   bool cursor_known_ = false;
   int cursor_row_ = 0, cursor_column_ = 0;
   std::optional<bool> cursor_shown_;
-  std::array<KnownMotion, pc::kScreenRows * pc::kScreenColumns> motions_{};
+  static constexpr std::size_t kKeptMotion = 15;  // longer ones are made each time
+  std::array<std::uint8_t, pc::kScreenRows * pc::kScreenColumns> motion_lengths_{};  // 0: not yet
+  std::array<std::array<char, kKeptMotion>, pc::kScreenRows * pc::kScreenColumns> motions_{};
   struct KnownPen {
     std::uint8_t attribute = 0;
     bool monochrome = false;
