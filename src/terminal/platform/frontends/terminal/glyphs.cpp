@@ -35,22 +35,46 @@ constexpr std::string_view kAlternate =
 
 static_assert(kAscii.size() == 256 && kAlternate.size() == 256);
 
-struct Utf8Table {
-  std::array<std::string, 256> glyphs;
-  Utf8Table() {
-    for (int i = 0; i < 256; ++i) cp437::AppendUtf8(glyphs[i], cp437::kGlyphs[i]);
-  }
+// The UTF-8 form of every glyph, side by side in 1 KB: drawing a screen looks up most of them.
+struct Utf8Glyph {
+  std::array<char, 3> bytes{};
+  std::uint8_t length = 0;
 };
 
-const Utf8Table& Utf8Glyphs() {
-  static const Utf8Table table;
+constexpr std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const char32_t c = cp437::kGlyphs[i];
+    Utf8Glyph& g = table[i];
+    if (c < 0x80) {
+      g.bytes = {static_cast<char>(c)};
+      g.length = 1;
+    } else if (c < 0x800) {
+      g.bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      g.length = 2;
+    } else {
+      g.bytes = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+      g.length = 3;
+    }
+  }
   return table;
 }
+
+constexpr bool AllBelowU10000() {
+  for (const char32_t c : cp437::kGlyphs)
+    if (c >= 0x10000) return false;
+  return true;
+}
+static_assert(AllBelowU10000());
+
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = MakeUtf8Glyphs();
 
 }  // namespace
 
 std::string_view GlyphUtf8(std::uint8_t code) {
-  return Utf8Glyphs().glyphs[code];
+  const Utf8Glyph& glyph = kUtf8Glyphs[code];
+  return {glyph.bytes.data(), glyph.length};
 }
 
 char GlyphAscii(std::uint8_t code) {
