@@ -211,7 +211,7 @@ TEST_F(ManualScansWalkTest, SeededRandomFiles) {
     std::vector<std::string> texts = {"ab", "\na", "a\f", "aaaa"};
     if (!bytes.empty()) {
       const auto at = static_cast<std::size_t>(pick(static_cast<int>(bytes.size())));
-      texts.push_back(bytes.substr(at, static_cast<std::size_t>(1 + pick(6))));
+      texts.push_back(bytes.substr(at, 1 + static_cast<std::size_t>(pick(6))));
     }
     SCOPED_TRACE("round " + std::to_string(round));
     ExpectSameAnswers(bytes, texts, {1 + pick(7), 50 + pick(300), kScanBlockBytes});

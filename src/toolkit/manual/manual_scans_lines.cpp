@@ -1,10 +1,8 @@
 #include "manual/manual_scans_lines.h"
 
-#include <string.h>  // memmem, memrchr
-
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <cstring>  // with memmem and memrchr of the GNU C library
 #include <vector>
 
 #if defined(__SSE2__)

@@ -27,6 +27,10 @@ bool IsAttributeSequence(const std::string& s, std::size_t at, std::size_t& end)
   return true;
 }
 
+std::size_t RowMajor(int row, int column) {
+  return static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column);
+}
+
 // The character byte of a cell (0-based row and column) of video memory.
 const std::uint8_t* CellAt(const std::uint8_t* cells, int row, int column) {
   return cells +
@@ -202,16 +206,15 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool
 }
 
 std::size_t ScreenRenderer::MotionLength(int row, int column) {
-  const std::uint8_t known =
-      motion_lengths_[static_cast<std::size_t>(row * kScreenColumns + column)];
+  const std::uint8_t known = motion_lengths_[RowMajor(row, column)];
   return known != 0 ? known : Motion(row, column).size();
 }
 
 std::string_view ScreenRenderer::Motion(int row, int column) {
-  std::uint8_t& length = motion_lengths_[static_cast<std::size_t>(row * kScreenColumns + column)];
+  std::uint8_t& length = motion_lengths_[RowMajor(row, column)];
   // By column: the moves made are mostly to the starts of rows, kept side by side.
   std::array<char, kKeptMotion>& bytes =
-      motions_[static_cast<std::size_t>(column * kScreenRows + row)];
+      motions_[static_cast<std::size_t>(column) * kScreenRows + static_cast<std::size_t>(row)];
   if (length == 0) {
     long_motion_ = codes_.move_to(row, column);
     if (long_motion_.empty() || long_motion_.size() > kKeptMotion) return long_motion_;

@@ -82,8 +82,9 @@ class ScreenRenderer {
   int cursor_row_ = 0, cursor_column_ = 0;
   std::optional<bool> cursor_shown_;
   static constexpr std::size_t kKeptMotion = 15;  // longer ones are made each time
-  std::array<std::uint8_t, pc::kScreenRows * pc::kScreenColumns> motion_lengths_{};  // 0: not yet
-  std::array<std::array<char, kKeptMotion>, pc::kScreenRows * pc::kScreenColumns> motions_{};
+  static constexpr std::size_t kCells = std::size_t{pc::kScreenRows} * pc::kScreenColumns;
+  std::array<std::uint8_t, kCells> motion_lengths_{};  // 0: not yet
+  std::array<std::array<char, kKeptMotion>, kCells> motions_{};
   struct KnownPen {
     std::uint8_t attribute = 0;
     bool monochrome = false;
