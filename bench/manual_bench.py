@@ -11,9 +11,10 @@ then pages of about 60 lines (a page header, a topic start and end, example line
   paging    each program on a pseudo-terminal of 80 x 25 (TERM=xterm-256color): SCREENS times
             PgDn, then SCREENS times PgUp, one key at a time, each written when the answer to
             the one before is complete (the terminal quiet for QUIET seconds); the time of a
-            screen is from the key written to the last byte of its answer. Median per screen
-            over all screens of a run, then the median over the runs; talmor and less run one
-            after the other in each round.
+            screen is from the key written to the last byte of its answer. talmor and less are
+            open at once and take turns key by key (a load that comes and goes on the machine
+            falls on both). Median per screen over all screens of a run, then the median over
+            the runs.
   memory    peak resident memory (VmHWM) of each program after its paging, median over the runs
   search    FindTextLine of the last line's text (bench_manual_scan: wall time of the call on
             the headless PC) against `grep -b -m1 -F` on the same file, medians over RUNS
@@ -97,8 +98,8 @@ def peak_memory_kb(pid):
     return 0
 
 
-def page_in_terminal(argv):
-    """Pages SCREENS forwards and back; the median seconds per screen and the peak memory."""
+def start_in_terminal(argv):
+    """The program on a pseudo-terminal of its own, its first screen drawn: (pid, fd)."""
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["TERM"] = "xterm-256color"
@@ -106,13 +107,11 @@ def page_in_terminal(argv):
         os.environ["LESSCHARSET"] = "latin1"
         os.execvp(argv[0], argv)
     set_size(fd)
-    read_until_quiet(fd, 0.5)  # the first screen
-    times = []
-    for key in [PGDN] * SCREENS + [PGUP] * SCREENS:
-        sent = time.monotonic()
-        os.write(fd, key)
-        times.append(read_until_quiet(fd, QUIET) - sent)
-    memory = peak_memory_kb(pid)
+    read_until_quiet(fd, 0.5)
+    return pid, fd
+
+
+def stop_in_terminal(pid, fd):
     os.write(fd, b"q")
     time.sleep(0.1)
     os.write(fd, b"\x1b")
@@ -123,7 +122,23 @@ def page_in_terminal(argv):
         pass
     os.waitpid(pid, 0)
     os.close(fd)
-    return statistics.median(times), memory
+
+
+def page_in_terminals(programs):
+    """Pages SCREENS forwards and back in each program, all open at once and taking turns key
+    by key, so that a change in the machine's load falls on all alike; per program the median
+    seconds per screen and the peak memory."""
+    started = [start_in_terminal(argv) for argv in programs]
+    times = [[] for _ in programs]
+    for key in [PGDN] * SCREENS + [PGUP] * SCREENS:
+        for (pid, fd), program_times in zip(started, times):
+            sent = time.monotonic()
+            os.write(fd, key)
+            program_times.append(read_until_quiet(fd, QUIET) - sent)
+    memory = [peak_memory_kb(pid) for pid, _ in started]
+    for pid, fd in started:
+        stop_in_terminal(pid, fd)
+    return [(statistics.median(t), m) for t, m in zip(times, memory)]
 
 
 def wall(argv):
@@ -152,12 +167,12 @@ def main():
             t_screen, t_mem, l_screen, l_mem, finds, greps = [], [], [], [], [], []
             reads = None
             for _ in range(RUNS):
-                s, m = page_in_terminal([talmor, "--manual", path])
+                (s, m), (ls_, lm_) = page_in_terminals([[talmor, "--manual", path],
+                                                         ["less", path]])
                 t_screen.append(s)
                 t_mem.append(m)
-                s, m = page_in_terminal(["less", path])
-                l_screen.append(s)
-                l_mem.append(m)
+                l_screen.append(ls_)
+                l_mem.append(lm_)
                 out = subprocess.run([scan, path, LAST_TEXT, str(SCREENS)], capture_output=True,
                                      text=True, check=True).stdout
                 figures = dict(line.split() for line in out.splitlines())
