@@ -173,11 +173,16 @@ def main():
                 t_mem.append(m)
                 l_screen.append(ls_)
                 l_mem.append(lm_)
+                # The file back in the page cache for both searches: the paging may have let
+                # the machine's other work push it out, and grep, run second, would find it
+                # brought back by FindTextLine.
+                subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
                 out = subprocess.run([scan, path, LAST_TEXT, str(SCREENS)], capture_output=True,
                                      text=True, check=True).stdout
                 figures = dict(line.split() for line in out.splitlines())
                 finds.append(float(figures["find_seconds"]))
                 reads = int(figures["page_host_reads"]) / int(figures["page_screens"])
+                subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
                 greps.append(wall(["grep", "-b", "-m1", "-F", LAST_TEXT, path]))
             ts, ls = statistics.median(t_screen), statistics.median(l_screen)
             tm, lm = statistics.median(t_mem), statistics.median(l_mem)
