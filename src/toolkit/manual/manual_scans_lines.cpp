@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>  // with memmem and memrchr of the GNU C library
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -35,6 +35,7 @@ std::uint16_t RunTimeCode(pc::DosError error, std::uint16_t otherwise) {
 // text's last character can fall on.
 constexpr int kWindowReach = 1 + ShortText::kMaxLength + 16;
 
+#if defined(__SSE2__)
 // True when the text starts at one of the places from `at` that `places` has a bit for.
 bool TextStartsAtOneOf(const std::uint8_t* at, std::uint64_t places, const ShortText& text) {
   for (; places != 0; places &= places - 1)
@@ -43,6 +44,7 @@ bool TextStartsAtOneOf(const std::uint8_t* at, std::uint64_t places, const Short
       return true;
   return false;
 }
+#endif
 
 // True when every line that ends in the 64 bytes at `at` is plain (ended by CR LF), at least one
 // ends there, no form feed is there (a page break could be), and, with `text` given, the text
@@ -80,16 +82,17 @@ bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
   return maybe == 0 || !TextStartsAtOneOf(at, maybe, *text);
 #else
   bool any_end = false;
-  std::uint64_t maybe = 0;
   for (int i = 0; i < 64; ++i) {
     if (at[i] == kCarriageReturn) {
       if (at[i + 1] != kLineFeed) return false;
       any_end = true;
     }
     if (at[i] == kFormFeed) return false;
-    if (text != nullptr && at[i] == text->AtIndex(0)) maybe |= std::uint64_t{1} << i;
+    if (text != nullptr && at[i] == text->AtIndex(0) &&
+        std::memcmp(at + i, text->Data(), static_cast<std::size_t>(text->Length())) == 0)
+      return false;
   }
-  return any_end && (maybe == 0 || !TextStartsAtOneOf(at, maybe, *text));
+  return any_end;
 #endif
 }
 
@@ -179,8 +182,8 @@ class LineWalk {
       if (!PlainWindow(window, look ? &scan_.text : nullptr)) break;
     }
     if (window == line) return line;
-    const auto* cr = static_cast<const std::uint8_t*>(
-        memrchr(line, kCarriageReturn, static_cast<std::size_t>(window - line)));
+    const std::uint8_t* cr = window - 1;
+    while (*cr != kCarriageReturn) --cr;      // each window skipped holds one
     const std::uint8_t* const next = cr + 2;  // past the last CR LF
     stop_.offset += static_cast<std::int32_t>(next - line);
     return next;
@@ -189,9 +192,9 @@ class LineWalk {
   // True when the line [line, line_end) holds the text in its head, at or after the offset asked.
   bool HoldsText(const std::uint8_t* line, const std::uint8_t* line_end) const {
     if (needle_length_ == 0 || stop_.offset < scan_.from) return false;
-    const auto length = static_cast<std::size_t>(std::min<std::ptrdiff_t>(line_end - line, kHead));
-    return memmem(line, length, scan_.text.Data(), static_cast<std::size_t>(needle_length_)) !=
-           nullptr;
+    const std::uint8_t* const head_end = line + std::min<std::ptrdiff_t>(line_end - line, kHead);
+    const auto* const text = scan_.text.Data();
+    return std::search(line, head_end, text, text + needle_length_) != head_end;
   }
 
   // Counts a line of `length` bytes (its head kept); true when that reaches the breaks asked.

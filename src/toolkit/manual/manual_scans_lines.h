@@ -12,8 +12,13 @@
 
 namespace talmor {
 
-// Bytes per DOS read of the walk (the one block it holds, with at most one line's head).
+// Bytes per DOS read of the walk (the one block it holds, with at most one line's head). A
+// real-mode program has one 64 KB segment for all its data: it reads smaller blocks.
+#if __STDC_HOSTED__
 inline constexpr int kScanBlockBytes = 60 * 1024;
+#else
+inline constexpr int kScanBlockBytes = 2 * 1024;
+#endif
 
 struct LineScan {
   ShortText text;               // the line to stop at holds this (empty: no text is looked for)
