@@ -131,7 +131,7 @@ class ManualScansWalkTest : public testing::ConfinedDrives {
 std::vector<int> AllSmallBlocks() {
   std::vector<int> blocks;
   for (int b = 1; b <= 70; ++b) blocks.push_back(b);
-  for (const int b : {89, 90, 127, 128, 129, 254, 255, 256, 257, 300, 511, 4096, kScanBlockBytes})
+  for (const int b : {89, 90, 127, 128, 129, 254, 255, 256, 257, 300, 511, 4096, ScanBlockBytes()})
     blocks.push_back(b);
   return blocks;
 }
@@ -190,7 +190,7 @@ TEST_F(ManualScansWalkTest, TextAcrossEveryBlockBoundaryOfALargeFile) {
   }
   bytes += "NEEDLE at the end";
   ExpectSameAnswers(bytes, {"NEEDLE", "NEEDLE at", "t\f", "zzzz"},
-                    {16384, 16385, 60000, kScanBlockBytes});
+                    {16384, 16385, 60000, ScanBlockBytes()});
 }
 
 TEST_F(ManualScansWalkTest, SeededRandomFiles) {
@@ -214,7 +214,7 @@ TEST_F(ManualScansWalkTest, SeededRandomFiles) {
       texts.push_back(bytes.substr(at, 1 + static_cast<std::size_t>(pick(6))));
     }
     SCOPED_TRACE("round " + std::to_string(round));
-    ExpectSameAnswers(bytes, texts, {1 + pick(7), 50 + pick(300), kScanBlockBytes});
+    ExpectSameAnswers(bytes, texts, {1 + pick(7), 50 + pick(300), ScanBlockBytes()});
     if (HasFatalFailure()) return;
   }
 }

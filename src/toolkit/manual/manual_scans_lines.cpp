@@ -1,13 +1,8 @@
 #include "manual/manual_scans_lines.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "manual/manual_file.h"
 #include "platform/pc/dos_files.h"
@@ -35,65 +30,54 @@ std::uint16_t RunTimeCode(pc::DosError error, std::uint16_t otherwise) {
 // text's last character can fall on.
 constexpr int kWindowReach = 1 + ShortText::kMaxLength + 16;
 
-#if defined(__SSE2__)
-// True when the text starts at one of the places from `at` that `places` has a bit for.
-bool TextStartsAtOneOf(const std::uint8_t* at, std::uint64_t places, const ShortText& text) {
-  for (; places != 0; places &= places - 1)
-    if (std::memcmp(at + std::countr_zero(places), text.Data(),
-                    static_cast<std::size_t>(text.Length())) == 0)
-      return true;
-  return false;
+// Sixteen bytes at a time: the compiler's vector type, which it maps onto the processor's vector
+// registers where there are any and onto plain words elsewhere. A comparison gives FFh in each
+// byte that matches, 00h in the others.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Marks16 = std::int8_t __attribute__((vector_size(16)));
+
+Bytes16 Load16(const std::uint8_t* p) {
+  Bytes16 bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  return bytes;
 }
-#endif
+
+bool Any(Marks16 marks) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marks, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
 
 // True when every line that ends in the 64 bytes at `at` is plain (ended by CR LF), at least one
 // ends there, no form feed is there (a page break could be), and, with `text` given, the text
 // starts at none of them. Reads the byte after the 64, and up to the text's length past them.
 bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
-  const __m128i lf = _mm_set1_epi8(static_cast<char>(kLineFeed));
-  const __m128i ff = _mm_set1_epi8(static_cast<char>(kFormFeed));
   // Where the text's first character is and its last where the text would end: the text maybe.
   const int reach = text != nullptr ? text->Length() - 1 : 0;
-  const __m128i first = _mm_set1_epi8(static_cast<char>(text != nullptr ? text->AtIndex(0) : 0));
-  const __m128i last = _mm_set1_epi8(static_cast<char>(text != nullptr ? text->AtIndex(reach) : 0));
-  __m128i odd = _mm_setzero_si128();  // a lone CR or a form feed
-  __m128i ends = _mm_setzero_si128();
-  std::uint64_t maybe = 0;
-  auto sixteen = [&](int i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + 1));
-    const __m128i is_cr = _mm_cmpeq_epi8(bytes, cr);
-    ends = _mm_or_si128(ends, is_cr);
-    odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), is_cr));
-    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(bytes, ff));
-    if (text != nullptr) {
-      const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + reach));
-      const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(later, last));
-      maybe |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << i;
-    }
-  };
-  sixteen(0);
-  sixteen(16);
-  sixteen(32);
-  sixteen(48);
-  if (_mm_movemask_epi8(odd) != 0 || _mm_movemask_epi8(ends) == 0) return false;
-  return maybe == 0 || !TextStartsAtOneOf(at, maybe, *text);
-#else
-  bool any_end = false;
-  for (int i = 0; i < 64; ++i) {
-    if (at[i] == kCarriageReturn) {
-      if (at[i + 1] != kLineFeed) return false;
-      any_end = true;
-    }
-    if (at[i] == kFormFeed) return false;
-    if (text != nullptr && at[i] == text->AtIndex(0) &&
-        std::memcmp(at + i, text->Data(), static_cast<std::size_t>(text->Length())) == 0)
-      return false;
+  const std::uint8_t first = text != nullptr ? text->AtIndex(0) : 0;
+  const std::uint8_t last = text != nullptr ? text->AtIndex(reach) : 0;
+  Marks16 odd{};  // a lone CR or a form feed
+  Marks16 ends{};
+  Marks16 maybe[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    const Bytes16 bytes = Load16(at + 16 * k);
+    const Marks16 is_cr = bytes == kCarriageReturn;
+    ends |= is_cr;
+    odd |= is_cr & ~(Load16(at + 16 * k + 1) == kLineFeed);
+    odd |= bytes == kFormFeed;
+    if (text != nullptr) maybe[k] = (bytes == first) & (Load16(at + 16 * k + reach) == last);
   }
-  return any_end;
-#endif
+  if (Any(odd) || !Any(ends)) return false;
+  if (text == nullptr) return true;
+  for (int k = 0; k < 4; ++k) {
+    if (!Any(maybe[k])) continue;
+    for (int b = 0; b < 16; ++b) {
+      if (maybe[k][b] != 0 &&
+          std::memcmp(at + 16 * k + b, text->Data(), static_cast<std::size_t>(text->Length())) == 0)
+        return false;
+    }
+  }
+  return true;
 }
 
 // One walk through the file. The buffer holds the current line's head before the block read
@@ -227,6 +211,10 @@ class LineWalk {
 };
 
 }  // namespace
+
+int ScanBlockBytes() {
+  return pc::LargeReadBytes();
+}
 
 LineScanStop ScanManualLines(const ShortText& path, const LineScan& scan, int block_bytes) {
   std::uint16_t handle = 0;

@@ -12,13 +12,10 @@
 
 namespace talmor {
 
-// Bytes per DOS read of the walk (the one block it holds, with at most one line's head). A
-// real-mode program has one 64 KB segment for all its data: it reads smaller blocks.
-#if __STDC_HOSTED__
-inline constexpr int kScanBlockBytes = 60 * 1024;
-#else
-inline constexpr int kScanBlockBytes = 2 * 1024;
-#endif
+// Bytes per DOS read of the walk (the one block it holds, with at most one line's head): the
+// machine's large read (platform/pc/dos_files.h), a few kilobytes where all of a program's data
+// shares one 64 KB segment.
+int ScanBlockBytes();
 
 struct LineScan {
   ShortText text;               // the line to stop at holds this (empty: no text is looked for)
@@ -36,6 +33,6 @@ struct LineScanStop {
 
 // Walks the file at path (a DOS path) from its first line; block_bytes is for tests.
 LineScanStop ScanManualLines(const ShortText& path, const LineScan& scan,
-                             int block_bytes = kScanBlockBytes);
+                             int block_bytes = ScanBlockBytes());
 
 }  // namespace talmor

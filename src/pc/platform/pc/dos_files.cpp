@@ -202,6 +202,10 @@ DosError DosCloseFile(std::uint16_t handle) {
   return kDosOk;
 }
 
+std::uint16_t LargeReadBytes() {
+  return 60 * 1024;
+}
+
 DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done) {
   done = 0;
   Handle* open_handle = OpenHandle(handle);

@@ -37,6 +37,9 @@ DosError DosCloseFile(std::uint16_t handle);
 // a read at the buffered end of the file asks the host again. What another process changes
 // within the buffered bytes shows once the buffer is left.
 DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done);
+// The size of a large read: what one buffer of a program's own can hold for a whole-file scan
+// (60 KB here; a few kilobytes on a machine where all of a program's data shares 64 KB).
+std::uint16_t LargeReadBytes();
 // Writes at the file position (a gap past the end is filled with zero bytes); writing 0 bytes
 // truncates (or extends) the file at the position. A full disk gives done < count, no error.
 // Error 5 for a handle opened with access 0 or one that may only read (see DosOpenFile).

@@ -57,6 +57,12 @@ DosError DosCloseFile(std::uint16_t handle) {
   return error;
 }
 
+// The data segment (64 KB) holds the program's data, the near heap and the stack: a scan's block
+// takes a small part of the heap.
+std::uint16_t LargeReadBytes() {
+  return 2 * 1024;
+}
+
 DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done) {
   Registers r;
   r.set_ah(0x3F);
