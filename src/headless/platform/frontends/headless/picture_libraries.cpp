@@ -64,7 +64,7 @@ Loaded Load() {
   Resolve(png, "png_set_longjmp_fn", c.set_longjmp_fn, error);
   Resolve(png, "png_longjmp", c.long_jump, error);
   Resolve(png, "png_init_io", c.init_io, error);
-  Resolve(png, "png_set_IHDR", c.set_IHDR, error);
+  Resolve(png, "png_set_IHDR", c.set_ihdr, error);
   Resolve(png, "png_write_info", c.write_info, error);
   Resolve(png, "png_write_image", c.write_image, error);
   Resolve(png, "png_write_end", c.write_end, error);

@@ -19,7 +19,7 @@ struct PictureLibraries {
   decltype(&png_set_longjmp_fn) set_longjmp_fn;
   decltype(&png_longjmp) long_jump;
   decltype(&png_init_io) init_io;
-  decltype(&png_set_IHDR) set_IHDR;
+  decltype(&png_set_IHDR) set_ihdr;
   decltype(&png_write_info) write_info;
   decltype(&png_write_image) write_image;
   decltype(&png_write_end) write_end;

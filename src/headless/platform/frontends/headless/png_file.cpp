@@ -39,7 +39,7 @@ bool Encode(PngWrite& w, const Picture& picture) {
   // NOLINTNEXTLINE(cert-err52-cpp)
   if (setjmp(*png.set_longjmp_fn(w.png, std::longjmp, sizeof(std::jmp_buf)))) return false;
   png.init_io(w.png, w.file);
-  png.set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width),
+  png.set_ihdr(w.png, w.info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png.write_info(w.png, w.info);
