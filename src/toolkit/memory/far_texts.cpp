@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "memory/heap_blocks.h"
+#include "memory/text_lists.h"
 
 namespace talmor {
 
@@ -29,13 +30,8 @@ pc::FarPtr FarTextTable::EntryAddress(int index) const {
 
 ShortText FarTextTable::Get(int index) const {
   if (index < 0 || index >= count_) return ShortText();
-  std::uint8_t bytes[ShortText::kMaxLength + 1];
-  const pc::FarPtr at = EntryAddress(index);
-  pc::CopyFromMemory(bytes, at, 1);
-  const int length = std::min<int>(bytes[0], capacity_);
-  pc::CopyFromMemory(bytes + 1, pc::FarPtr{at.segment, static_cast<std::uint16_t>(at.offset + 1)},
-                     static_cast<std::size_t>(length));
-  return ShortText(bytes + 1, length);
+  // An entry has the layout of a list's heap text: its length byte, then its characters.
+  return ReadHeapText(EntryAddress(index));
 }
 
 void FarTextTable::Set(int index, const ShortText& text) {
