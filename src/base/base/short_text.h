@@ -79,7 +79,10 @@ class ShortText {
     return *this;
   }
   constexpr ShortText& Append(const std::uint8_t* bytes, int count) {
-    for (int i = 0; i < count; ++i) Append(bytes[i]);
+    const int n = std::min(count, kMaxLength - static_cast<int>(length_));
+    if (n <= 0) return *this;
+    std::copy_n(bytes, n, bytes_.data() + length_);
+    length_ = static_cast<std::uint8_t>(length_ + n);
     return *this;
   }
   constexpr ShortText& Append(const ShortText& other) {
@@ -94,10 +97,9 @@ class ShortText {
   // count characters from a 1-based position; a position below 1 counts from 1, past the end
   // gives the empty text, and the count is cut at the end.
   constexpr ShortText Sub(int position, int count) const {
-    ShortText t;
     if (position < 1) position = 1;
-    for (int i = position; i < position + count && i <= length_; ++i) t.Append(AtPosition(i));
-    return t;
+    if (position > length_) return ShortText();
+    return ShortText(bytes_.data() + position - 1, std::min(count, length_ - position + 1));
   }
 
   // 1-based position of the first occurrence of needle at or after from, 0 when absent. The empty
@@ -112,7 +114,11 @@ class ShortText {
     }
     return 0;
   }
-  constexpr int Find(std::uint8_t ch, int from = 1) const { return Find(Of(ch), from); }
+  constexpr int Find(std::uint8_t ch, int from = 1) const {
+    for (int i = std::max(from, 1); i <= length_; ++i)
+      if (bytes_[static_cast<std::size_t>(i - 1)] == ch) return i;
+    return 0;
+  }
 
   // Removes count characters from a 1-based position (nothing when the position is outside).
   constexpr void Delete(int position, int count) {

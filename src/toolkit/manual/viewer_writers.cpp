@@ -15,6 +15,7 @@ void SelectDialogColours() {
 }
 
 ShortText ExpandTabs(const ShortText& line) {
+  if (line.Find('\t') == 0) return line;  // most lines: nothing to build
   return ReplaceAll(line, "\t"_t, Spaces(6));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 
 #include "platform/pc/display.h"
@@ -231,6 +234,54 @@ TEST_F(ConsoleTest, BootResetsWindowAndAttribute) {
   EXPECT_EQ(w.right, 80);
   EXPECT_EQ(w.bottom, 25);
   EXPECT_EQ(TextAttr(), 0x07);
+}
+
+// A text is written a run of cells at a time: the cells, the cursor and the bells are those of
+// writing it one character at a time, for windows of every shape, cursors inside and outside
+// the window, and texts mixing control characters with runs longer than the window is wide.
+TEST_F(ConsoleTest, WritingATextEqualsWritingItsCharactersOneByOne) {
+  std::mt19937 random(2026);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int left = pick(1, 80), right = pick(left, 80);
+    const int top = pick(1, 25), bottom = pick(top, 25);
+    const int column = pick(0, 79), row = pick(0, 24);
+    const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
+    std::string text;
+    const int length = pick(0, 255);
+    for (int i = 0; i < length; ++i) {
+      const int kind = pick(0, 15);
+      text += kind == 0   ? '\n'
+              : kind == 1 ? '\r'
+              : kind == 2 ? '\b'
+              : kind == 3 ? '\a'
+                          : static_cast<char>(pick(0, 255));
+    }
+    std::array<std::array<std::uint8_t, kScreenBytes>, 2> screens{};
+    std::array<CellPosition, 2> cursors{};
+    std::array<std::uint64_t, 2> bells{};
+    for (int way = 0; way < 2; ++way) {
+      SetUp();
+      OpenWindow(left, top, right, bottom);
+      SetTextAttr(attribute);
+      SetCursorPosition(column, row);
+      if (way == 0) {
+        Write(text);
+      } else {
+        for (const char c : text) ConsoleWriteChar(static_cast<std::uint8_t>(c));
+      }
+      std::copy_n(DisplayedScreen(), kScreenBytes, screens[way].begin());
+      cursors[way] = CursorPosition();
+      bells[way] = BellCount();
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_EQ(cursors[0].column, cursors[1].column);
+    EXPECT_EQ(cursors[0].row, cursors[1].row);
+    EXPECT_EQ(bells[0], bells[1]);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // BIOS cursor, shared with interrupt 10h.
 #include "platform/pc/console.h"
 
+#include <algorithm>
+
 #include "platform/pc/display.h"
 #include "platform/pc/machine_state.h"
 #include "platform/pc/video.h"
@@ -112,8 +114,34 @@ void ConsoleWriteChar(std::uint8_t character) {
   SetCursorPosition(at.column, at.row);
 }
 
+bool IsConsoleControl(std::uint8_t character) {
+  return character == 7 || character == 8 || character == 10 || character == 13;
+}
+
 void ConsoleWrite(const ShortText& text) {
-  for (int i = 0; i < text.Length(); ++i) ConsoleWriteChar(text.AtIndex(i));
+  // Characters that only take a cell go to the screen a run at a time, up to the window's right
+  // edge or the next control character: the same cells and cursor as one at a time.
+  const std::uint8_t* characters = text.Data();
+  const int length = text.Length();
+  int i = 0;
+  while (i < length) {
+    if (IsConsoleControl(characters[i])) {
+      ConsoleWriteChar(characters[i++]);
+      continue;
+    }
+    CellPosition at = CursorPosition();
+    int run = 1;
+    const int room = std::max(Right() - at.column + 1, 1);
+    while (run < room && i + run < length && !IsConsoleControl(characters[i + run])) ++run;
+    WriteCells(at.column, at.row, characters + i, run, State().attribute);
+    i += run;
+    at.column += run;
+    if (at.column > Right()) {
+      at.column = Left();
+      LineFeed(at);
+    }
+    SetCursorPosition(at.column, at.row);
+  }
 }
 
 void WriteLineEnd() {

@@ -52,12 +52,21 @@ std::uint8_t* Cell(int column, int row) {
   return Screen() + CellIndex(column, row) * 2;
 }
 
-void ClearScreen() {
-  std::uint8_t* screen = Screen();
-  for (std::size_t i = 0; i < kScreenCells; ++i) {
-    screen[i * 2] = ' ';
-    screen[i * 2 + 1] = kBlankAttribute;
+// Count cells from `cell` set to spaces in attribute.
+void FillBlank(std::uint8_t* cell, std::size_t count, std::uint8_t attribute) {
+  for (std::size_t i = 0; i < count; ++i) {
+    cell[i * 2] = ' ';
+    cell[i * 2 + 1] = attribute;
   }
+}
+
+void ClearScreen() {
+  FillBlank(Screen(), kScreenCells, kBlankAttribute);
+}
+
+// The cursor of page 0 in the BIOS data area: its column byte, then its row byte.
+std::uint8_t* CursorBytes() {
+  return MemoryBase() + (static_cast<std::uint32_t>(kBiosDataSegment) << 4) + kCursorPage0;
 }
 
 std::uint8_t ScreenMode() {
@@ -128,18 +137,18 @@ void Scroll(int left, int top, int right, int bottom, int lines, std::uint8_t at
   if (left > right || top > bottom) return;
   const int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;
-  const int width_bytes = (right - left + 1) * 2;
+  const int width = right - left + 1;
+  std::uint8_t* const corner = Cell(left, top);
+  const auto row_at = [corner, top](int row) {
+    return corner + static_cast<std::size_t>(row - top) * kScreenColumns * 2;
+  };
   for (int i = 0; i < height - lines; ++i) {
     const int to = up ? top + i : bottom - i;
     const int from = up ? to + lines : to - lines;
-    std::copy_n(Cell(left, from), width_bytes, Cell(left, to));
+    std::copy_n(row_at(from), width * 2, row_at(to));
   }
   for (int i = 0; i < lines; ++i) {
-    const int row = up ? bottom - i : top + i;
-    for (int column = left; column <= right; ++column) {
-      Cell(column, row)[0] = ' ';
-      Cell(column, row)[1] = attribute;
-    }
+    FillBlank(row_at(up ? bottom - i : top + i), static_cast<std::size_t>(width), attribute);
   }
 }
 
@@ -203,12 +212,14 @@ void SoundBell() {
 }
 
 CellPosition CursorPosition() {
-  return CellPosition{PeekByte(Bda(kCursorPage0)), PeekByte(Bda(kCursorPage0 + 1))};
+  const std::uint8_t* cursor = CursorBytes();
+  return CellPosition{cursor[0], cursor[1]};
 }
 
 void SetCursorPosition(int column, int row) {
-  PokeByte(Bda(kCursorPage0), static_cast<std::uint8_t>(std::clamp(column, 0, kScreenColumns - 1)));
-  PokeByte(Bda(kCursorPage0 + 1), static_cast<std::uint8_t>(std::clamp(row, 0, kScreenRows - 1)));
+  std::uint8_t* cursor = CursorBytes();
+  cursor[0] = static_cast<std::uint8_t>(std::clamp(column, 0, kScreenColumns - 1));
+  cursor[1] = static_cast<std::uint8_t>(std::clamp(row, 0, kScreenRows - 1));
 }
 
 std::uint16_t CursorShape() {
@@ -232,6 +243,23 @@ void WriteCell(int column, int row, std::uint8_t character, std::uint8_t attribu
   if (!InScreen(column, row)) return;
   Cell(column, row)[0] = character;
   Cell(column, row)[1] = attribute;
+}
+
+void WriteCells(int column, int row, const std::uint8_t* characters, int count,
+                std::uint8_t attribute) {
+  NoteServiceCall();  // screen output: the program is not only waiting
+  if (row < 0 || row >= kScreenRows) return;
+  if (column < 0) {
+    characters -= column;
+    count += column;
+    column = 0;
+  }
+  count = std::min(count, kScreenColumns - column);
+  std::uint8_t* cell = Cell(column, row);
+  for (int i = 0; i < count; ++i) {
+    cell[i * 2] = characters[i];
+    cell[i * 2 + 1] = attribute;
+  }
 }
 
 void ScrollUp(int left, int top, int right, int bottom, int lines, std::uint8_t attribute) {

@@ -49,6 +49,10 @@ void SetCursorShape(std::uint16_t shape);
 std::uint8_t ReadCellCharacter(int column, int row);
 std::uint8_t ReadCellAttribute(int column, int row);
 void WriteCell(int column, int row, std::uint8_t character, std::uint8_t attribute);
+// Count characters along a row from (column, row), all in attribute; the cells past the row's
+// end are cut.
+void WriteCells(int column, int row, const std::uint8_t* characters, int count,
+                std::uint8_t attribute);
 
 // Scrolls the rectangle (inclusive, 0-based) up or down by lines, filling the uncovered lines
 // with spaces in attribute; lines of 0 or at least the height clears it.
