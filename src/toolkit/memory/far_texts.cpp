@@ -36,16 +36,26 @@ ShortText FarTextTable::Get(int index) const {
 
 void FarTextTable::Set(int index, const ShortText& text) {
   if (index < 0 || index >= count_) return;
-  const ShortText kept = text.Sub(1, capacity_);
-  std::uint8_t bytes[ShortText::kMaxLength + 1];
-  bytes[0] = static_cast<std::uint8_t>(kept.Length());
-  std::copy_n(kept.Data(), kept.Length(), bytes + 1);
-  pc::CopyToMemory(EntryAddress(index), bytes, static_cast<std::size_t>(kept.Length()) + 1);
+  const pc::FarPtr entry = EntryAddress(index);
+  const auto length = static_cast<std::uint8_t>(std::min(text.Length(), capacity_));
+  pc::CopyToMemory(entry, &length, 1);
+  pc::CopyToMemory(pc::FarPtr{entry.segment, static_cast<std::uint16_t>(entry.offset + 1)},
+                   text.Data(), length);
 }
 
 void FarTextTable::CopyFrom(const FarTextTable& other) {
+  // Entry by entry, each as far as its length byte says: the rest of an entry is never read.
   const int n = std::min(count_, other.count_);
-  for (int i = 0; i < n; ++i) Set(i, other.Get(i));
+  const std::uint32_t most = std::min(EntryBytes(), other.EntryBytes());
+  std::uint8_t bytes[ShortText::kMaxLength + 1];
+  for (int i = 0; i < n; ++i) {
+    const pc::FarPtr from = other.EntryAddress(i);
+    pc::CopyFromMemory(bytes, from, 1);
+    bytes[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(bytes[0], most - 1));
+    pc::CopyFromMemory(
+        bytes + 1, pc::FarPtr{from.segment, static_cast<std::uint16_t>(from.offset + 1)}, bytes[0]);
+    pc::CopyToMemory(EntryAddress(i), bytes, static_cast<std::size_t>(bytes[0]) + 1);
+  }
 }
 
 }  // namespace talmor
