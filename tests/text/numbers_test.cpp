@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "text/blanks.h"
 
@@ -128,6 +131,40 @@ TEST(NumberToText, WidthAndLimits) {
             "0.000000000000000000");
   EXPECT_EQ(NumberToTrimmedText(3.14159, 8, 2), "3.14"_t);
   EXPECT_EQ(ZeroFill(NumberToText(5, 3, 0)), "005"_t);
+}
+
+// Whole numbers are written digit by digit rather than through the exact conversion: the same
+// texts, at every count of decimals, up to the largest whole number that takes that way.
+TEST(NumberToText, WholeNumbersAtEveryCountOfDecimals) {
+  std::vector<double> wholes = {0,
+                                -0.0,
+                                1,
+                                -1,
+                                9,
+                                10,
+                                99,
+                                100,
+                                4096,
+                                -32000,
+                                999999999999999,
+                                -999999999999999,
+                                1e15,
+                                -1e15,
+                                123456789012345678.0};
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 300; ++i) {
+    const double x = static_cast<double>(random() % 1000000000000000ULL);
+    wholes.push_back(i % 2 == 0 ? x : -x);
+  }
+  for (const double x : wholes) {
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, x == 0 ? 0.0 : x);
+      std::string want = expected;
+      if (std::fabs(x) >= 1e18) continue;  // rounded to 18 digits: covered above
+      EXPECT_EQ(NumberToText(x, 0, decimals).ToUtf8(), want) << x << " " << decimals;
+    }
+  }
 }
 
 TEST(TextToReal, AcceptsExactlyDecimalNumbers) {

@@ -165,6 +165,21 @@ void WriteFixed(NumberBuffer& out, double x, int decimals) {
     out.Put("INF");
     return;
   }
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+    // A whole number (a page number, a count): its digits as they are, without the exact
+    // conversion, which rounding at the decimals would not change.
+    auto n = static_cast<std::uint64_t>(std::fabs(x));
+    std::uint8_t digits[16];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<std::uint8_t>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    while (count > 0) out.Put(digits[--count]);
+    if (decimals > 0) out.Put('.');
+    for (int i = 0; i < decimals; ++i) out.Put('0');
+    return;
+  }
   Digits18 r;  // zero: no significant digit
   if (x != 0) r = ExactDecimal(x).Rounded();
   RoundAtDecimals(r, decimals);
