@@ -106,11 +106,12 @@ class ShortText {
   // needle is never found.
   constexpr int Find(const ShortText& needle, int from = 1) const {
     if (needle.Empty()) return 0;
+    const std::uint8_t first = needle.AtIndex(0);
     for (int start = std::max(from, 1); start + needle.length_ - 1 <= length_; ++start) {
-      bool match = true;
-      for (int j = 0; j < needle.length_ && match; ++j)
-        match = AtPosition(start + j) == needle.AtIndex(j);
-      if (match) return start;
+      if (AtIndex(start - 1) != first) continue;
+      int j = 1;
+      while (j < needle.length_ && AtIndex(start - 1 + j) == needle.AtIndex(j)) ++j;
+      if (j == needle.length_) return start;
     }
     return 0;
   }

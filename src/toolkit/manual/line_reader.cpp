@@ -33,6 +33,15 @@ int TextHandlePosition(std::uint16_t handle, std::int32_t& position) {
 }
 
 int MoveTextHandle(std::uint16_t handle, std::int32_t distance, std::int32_t limit) {
+  // Mostly one relative move that lands within the limit. A move the file refuses (before its
+  // start) leaves the handle where it was; one past the limit, or wrapped round where DOS lets a
+  // move go before the start, is taken back. Both then go the general way.
+  std::uint32_t moved_to = 0;
+  if (pc::DosSeekFile(handle, distance, 1, moved_to) == 0) {
+    if (static_cast<std::int64_t>(moved_to) <= static_cast<std::int64_t>(limit) - 1) return 0;
+    const auto back = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(distance));
+    if (pc::DosSeekFile(handle, back, 1, moved_to) != 0) return 1;
+  }
   std::int32_t position = 0;
   if (TextHandlePosition(handle, position) != 0) return 1;
   std::int64_t target = static_cast<std::int64_t>(position) + distance;
@@ -44,13 +53,13 @@ int MoveTextHandle(std::uint16_t handle, std::int32_t distance, std::int32_t lim
 
 ReadStatus ReadTextBlock(std::uint16_t handle, int& n, ShortText& text) {
   const int asked = std::clamp(n, 0, ShortText::kMaxLength);
-  text.SetLength(ShortText::kMaxLength);
+  std::uint8_t bytes[ShortText::kMaxLength];
   std::uint16_t done = 0;
-  if (pc::DosReadFile(handle, text.Data(), static_cast<std::uint16_t>(asked), done) != 0) {
-    text.SetLength(0);
+  if (pc::DosReadFile(handle, bytes, static_cast<std::uint16_t>(asked), done) != 0) {
+    text = ShortText();
     return ReadStatus::ReadFailed;
   }
-  text.SetLength(done);
+  text = ShortText(bytes, done);
   const bool complete = done == n;
   n = done;
   return complete ? ReadStatus::ReadComplete : ReadStatus::ReadShort;
@@ -87,7 +96,8 @@ ReadStatus ReadLineForward(std::uint16_t handle, int block_size, ShortText& line
   if (status == ReadStatus::ReadFailed) return status;
   used = read;
   // CR LF first, then LF CR in what is left: the order in which the two are looked for.
-  for (const ShortText& end : {"\r\n"_t, "\n\r"_t}) {
+  static constexpr ShortText kLineEnds[] = {"\r\n"_t, "\n\r"_t};
+  for (const ShortText& end : kLineEnds) {
     const int p = line.Find(end);
     if (p > 0) {
       line.SetLength(p - 1);
