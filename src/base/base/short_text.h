@@ -12,8 +12,10 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/cp437.h"
 
@@ -116,7 +118,16 @@ class ShortText {
     return 0;
   }
   constexpr int Find(std::uint8_t ch, int from = 1) const {
-    for (int i = std::max(from, 1); i <= length_; ++i)
+    const int start = std::max(from, 1);
+    if (start > length_) return 0;
+    if (!std::is_constant_evaluated()) {
+      const void* at =
+          std::memchr(bytes_.data() + start - 1, ch, static_cast<std::size_t>(length_ - start + 1));
+      return at == nullptr
+                 ? 0
+                 : static_cast<int>(static_cast<const std::uint8_t*>(at) - bytes_.data()) + 1;
+    }
+    for (int i = start; i <= length_; ++i)
       if (bytes_[static_cast<std::size_t>(i - 1)] == ch) return i;
     return 0;
   }

@@ -1,5 +1,7 @@
 #include "manual/viewer_writers.h"
 
+#include <algorithm>
+
 #include "platform/pc/console.h"
 #include "screen/screen_layer.h"
 #include "text/blanks.h"
@@ -17,6 +19,14 @@ void SelectDialogColours() {
 ShortText ExpandTabs(const ShortText& line) {
   if (line.Find('\t') == 0) return line;  // most lines: nothing to build
   return ReplaceAll(line, "\t"_t, Spaces(6));
+}
+
+// The cells a line with its tabs expanded takes: the braces are not shown.
+int ShownWidth(const ShortText& expanded) {
+  const std::uint8_t* begin = expanded.Data();
+  const std::uint8_t* end = begin + expanded.Length();
+  return expanded.Length() - static_cast<int>(std::count(begin, end, '{')) -
+         static_cast<int>(std::count(begin, end, '}'));
 }
 
 }  // namespace
@@ -54,16 +64,12 @@ void WriteMarkedLine(const ShortText& line) {
 }
 
 int MarkedLineWidth(const ShortText& line) {
-  const ShortText s = ExpandTabs(line);
-  int width = 0;
-  for (int i = 1; i <= s.Length(); ++i) {
-    if (s.AtPosition(i) != '{' && s.AtPosition(i) != '}') ++width;
-  }
-  return width;
+  return ShownWidth(ExpandTabs(line));
 }
 
 ShortText CutMarkedLine(const ShortText& line, int cells) {
   ShortText s = ExpandTabs(line);
+  if (ShownWidth(s) <= cells) return s;  // most lines fit whole
   int width = 0;
   for (int i = 1; i <= s.Length(); ++i) {
     if (s.AtPosition(i) == '{' || s.AtPosition(i) == '}') continue;

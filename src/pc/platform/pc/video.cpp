@@ -147,8 +147,14 @@ void Scroll(int left, int top, int right, int bottom, int lines, std::uint8_t at
     const int from = up ? to + lines : to - lines;
     std::copy_n(row_at(from), width * 2, row_at(to));
   }
+  // One uncovered row made blank, then copied to the others.
   for (int i = 0; i < lines; ++i) {
-    FillBlank(row_at(up ? bottom - i : top + i), static_cast<std::size_t>(width), attribute);
+    std::uint8_t* row = row_at(up ? bottom - i : top + i);
+    if (i == 0) {
+      FillBlank(row, static_cast<std::size_t>(width), attribute);
+    } else {
+      std::copy_n(row_at(up ? bottom : top), width * 2, row);
+    }
   }
 }
 
