@@ -58,14 +58,14 @@ bool FillReadAhead(Handle& handle, std::uint32_t at, std::uint32_t wanted) {
   const std::uint64_t end = std::uint64_t{at} + wanted;
   if (at < ahead.last_start && end >= ahead.last_start)
     start = end > kReadAheadBytes ? static_cast<std::uint32_t>(end - kReadAheadBytes) : 0;
-  ahead.bytes.resize(kReadAheadBytes);
+  if (ahead.bytes.size() < kReadAheadBytes) ahead.bytes.resize(kReadAheadBytes);
   // One host read: a short one is taken as it is (the next read past it asks again).
   ssize_t got = 0;
   do {
     ++Machine().files.host_reads;
     got = pread(handle.fd, ahead.bytes.data(), kReadAheadBytes, start);
   } while (got < 0 && errno == EINTR);
-  ahead.bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  ahead.count = got > 0 ? static_cast<std::uint32_t>(got) : 0;
   ahead.start = start;
   ahead.last_start = start;
   return got >= 0;
@@ -73,7 +73,7 @@ bool FillReadAhead(Handle& handle, std::uint32_t at, std::uint32_t wanted) {
 
 // Drops what every handle buffered: the file a write changed may be open on other handles.
 void DropReadAheads() {
-  for (Handle& handle : Handles()) handle.read_ahead.bytes.clear();
+  for (Handle& handle : Handles()) handle.read_ahead.count = 0;
 }
 
 DosError HostError(int error) {
@@ -235,11 +235,11 @@ DosError DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, st
   }
   while (total < count && count < kReadAheadBytes) {
     const std::uint32_t at = open_handle->position + total;
-    const std::uint32_t buffered_end = ahead.start + static_cast<std::uint32_t>(ahead.bytes.size());
-    if (ahead.bytes.empty() || at < ahead.start || at >= buffered_end) {
+    const std::uint32_t buffered_end = ahead.start + ahead.count;
+    if (ahead.count == 0 || at < ahead.start || at >= buffered_end) {
       // Past the buffered end of the file the host is asked again: the file may have grown.
       if (!FillReadAhead(*open_handle, at, count - total)) return kDosAccessDenied;
-      if (at < ahead.start || at >= ahead.start + ahead.bytes.size()) break;  // the end
+      if (at < ahead.start || at >= ahead.start + ahead.count) break;  // the end
       continue;
     }
     const std::uint32_t n = std::min<std::uint32_t>(count - total, buffered_end - at);
@@ -304,8 +304,8 @@ DosError DosSeekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t ori
   position = open_handle->position;
   // A seek outside the buffer drops it: the bytes there are read afresh.
   ReadAhead& ahead = open_handle->read_ahead;
-  if (target < ahead.start || target > ahead.start + static_cast<std::int64_t>(ahead.bytes.size()))
-    ahead.bytes.clear();
+  if (target < ahead.start || target > ahead.start + static_cast<std::int64_t>(ahead.count))
+    ahead.count = 0;
   return kDosOk;
 }
 

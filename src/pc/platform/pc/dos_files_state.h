@@ -16,7 +16,8 @@ inline constexpr std::uint16_t kFirstFileHandle = 5;  // 0..4 are the standard d
 // The read-ahead of a host file: bytes from `start` as the last host read found them. Reads the
 // buffer holds cost no host call; a write through any handle drops every buffer.
 struct ReadAhead {
-  std::vector<std::uint8_t> bytes;  // empty: nothing buffered
+  std::vector<std::uint8_t> bytes;  // the buffer, allocated at the first fill
+  std::uint32_t count = 0;          // the bytes of it that hold the file from `start`; 0: none
   std::uint32_t start = 0;
   std::uint32_t last_start = 0;  // where the last fill began, kept when dropped
 };
