@@ -1,8 +1,11 @@
 // A small model of an xterm-like terminal for tests: it applies the bytes a renderer writes
-// (cursor moves, attributes, colours, the line-drawing set, UTF-8 text) to a grid of cells, and
-// records anything it does not understand, so tests can compare the picture cell by cell.
+// (cursor moves, return and line feed, erasing, attributes, colours, the line-drawing set, UTF-8
+// text) to a grid of cells, and records anything it does not understand, so tests can compare
+// the picture cell by cell. Erased cells are blanks with the current colours (bce, as xterm and
+// libvterm do) or, for a terminal without bce, with the default ones; never with the modes.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +22,11 @@ struct VtCell {
 
 class VtModel {
  public:
-  VtModel(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
+  VtModel(int columns, int rows, bool erase_with_background = true)
+      : columns_(columns),
+        rows_(rows),
+        erase_with_background_(erase_with_background),
+        cells_(columns * rows) {}
 
   const VtCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
   bool cursor_visible() const { return cursor_visible_; }
@@ -34,6 +41,13 @@ class VtModel {
       if (b == 0x1B) {
         i = Escape(bytes, i);
       } else if (b == '\a') {
+        ++i;
+      } else if (b == '\r') {
+        column_ = 0;
+        ++i;
+      } else if (b == '\n') {
+        if (row_ == rows_ - 1) errors_ += "scroll; ";
+        row_ = std::min(row_ + 1, rows_ - 1);
         ++i;
       } else if (b < 0x20) {
         errors_ += "control " + std::to_string(b) + "; ";
@@ -106,6 +120,10 @@ class VtModel {
       row_ = param(0, 1) - 1;
       column_ = param(1, 1) - 1;
       if (row_ >= rows_ || column_ >= columns_) errors_ += "move off the screen; ";
+    } else if (final == 'K' && param(0, 0) == 0) {
+      Erase(columns_ - column_);
+    } else if (final == 'X') {
+      Erase(std::min(param(0, 1), columns_ - column_));
     } else if (final == 'J' && param(0, 0) == 2) {
       for (VtCell& c : cells_) c = VtCell{};
     } else if (final == 'm') {
@@ -115,6 +133,18 @@ class VtModel {
       errors_ += "sequence " + std::string(1, final) + "; ";
     }
     return j + 1;
+  }
+
+  // `count` cells from the cursor; the cursor stays.
+  void Erase(int count) {
+    if (column_ >= columns_) errors_ += "erase past the edge; ";
+    VtCell blank;
+    if (erase_with_background_) {
+      blank.pen.foreground = pen_.foreground;
+      blank.pen.background = pen_.background;
+    }
+    for (int c = column_; c < column_ + count && c < columns_; ++c)
+      cells_[row_ * columns_ + c] = blank;
   }
 
   void Attribute(int p) {
@@ -144,6 +174,7 @@ class VtModel {
   }
 
   int columns_, rows_;
+  bool erase_with_background_;
   std::vector<VtCell> cells_;
   int row_ = 0, column_ = 0;
   Pen pen_;

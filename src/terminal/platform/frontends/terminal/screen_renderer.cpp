@@ -27,14 +27,13 @@ bool IsAttributeSequence(const std::string& s, std::size_t at, std::size_t& end)
   return true;
 }
 
-std::size_t RowMajor(int row, int column) {
-  return static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column);
+// Whether the cell at `column` differs between the rows (`was` null: unknown, so it does).
+bool Changed(const std::uint8_t* now, const std::uint8_t* was, int column) {
+  return was == nullptr || std::memcmp(now + column * 2, was + column * 2, 2) != 0;
 }
 
-// The character byte of a cell (0-based row and column) of video memory.
-const std::uint8_t* CellAt(const std::uint8_t* cells, int row, int column) {
-  return cells +
-         (static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column)) * 2;
+std::size_t RowMajor(int row, int column) {
+  return static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column);
 }
 
 }  // namespace
@@ -96,41 +95,63 @@ std::string JoinAttributeSequences(const std::string& codes) {
   return out;
 }
 
+ScreenRenderer::ScreenRenderer(const TerminalCodes& codes) : codes_(codes) {
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    Glyph& g = glyphs_[c];
+    if (codes_.utf8) {
+      const std::string_view utf8 = GlyphUtf8(c);
+      std::memcpy(g.bytes.data(), utf8.data(), utf8.size());
+      g.length = static_cast<std::uint8_t>(utf8.size());
+    } else {
+      const auto alternate = static_cast<unsigned char>(GlyphAlternate(c));
+      const char mapped = codes_.enter_alternate.empty() ? 0 : codes_.alternate_map[alternate];
+      g.alternate = alternate != 0 && mapped != 0;
+      g.bytes[0] = g.alternate ? mapped : GlyphAscii(c);
+      g.length = 1;
+    }
+    g.blank = g.text() == " " && !g.alternate;
+  }
+  blank_ = glyphs_[' '];
+  if (!codes_.carriage_return.empty() && !codes_.cursor_down.empty())
+    next_line_ = codes_.carriage_return + codes_.cursor_down;
+  if (codes_.erase_characters) {
+    for (int count = 1; count <= kScreenColumns; ++count)
+      erase_characters_[static_cast<std::size_t>(count)] = codes_.erase_characters(count);
+  }
+  MakePens(false);
+  Invalidate();
+}
+
 void ScreenRenderer::Invalidate() {
   shown_valid_ = false;
-  pen_.reset();
+  pen_ = -1;
   cursor_known_ = false;
   cursor_shown_.reset();
 }
 
-ScreenRenderer::Look ScreenRenderer::LookOf(std::uint8_t character, std::uint8_t attribute,
-                                            bool monochrome) const {
-  Look look;
-  look.pen = PenOf(attribute, monochrome);
-  if (Invisible(attribute, monochrome)) {
-    look.pen = Pen{};
-    look.byte = ' ';
-    return look;
+void ScreenRenderer::MakePens(bool monochrome) {
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    Pen pen = PenFor(static_cast<std::uint8_t>(attribute), monochrome, codes_.colours);
+    pens_[static_cast<std::size_t>(attribute)] = pen;
+    pen.alternate = true;
+    pens_[static_cast<std::size_t>(attribute + kAlternatePen)] = pen;
   }
-  if (codes_.utf8) {
-    look.glyph = GlyphUtf8(character);
-    return look;
+  pens_[kInvisiblePen] = Pen{};
+  for (std::size_t i = 0; i < pens_.size(); ++i) {
+    // Terminals erase with the colours at most (xterm, libvterm and the Linux console keep the
+    // foreground too), never with the modes; without bce not even with the background.
+    const Pen& p = pens_[i];
+    const bool modes = p.bold || p.blink || p.underline || p.reverse || p.alternate;
+    const bool default_colours = p.foreground < 0 && p.background < 0;
+    erasable_[i] = !modes && (codes_.erase_with_background || default_colours);
   }
-  const char alternate = GlyphAlternate(character);
-  if (alternate && !codes_.enter_alternate.empty() &&
-      codes_.alternate_map[static_cast<unsigned char>(alternate)]) {
-    look.pen.alternate = true;
-    look.byte = codes_.alternate_map[static_cast<unsigned char>(alternate)];
-  } else {
-    look.byte = GlyphAscii(character);
-  }
-  return look;
 }
 
-const Pen& ScreenRenderer::PenOf(std::uint8_t attribute, bool monochrome) const {
-  if (!last_pen_.known || last_pen_.attribute != attribute || last_pen_.monochrome != monochrome)
-    last_pen_ = {attribute, monochrome, true, PenFor(attribute, monochrome, codes_.colours)};
-  return last_pen_.pen;
+ScreenRenderer::Look ScreenRenderer::LookAt(const std::uint8_t* cell) const {
+  if (Invisible(cell[1], monochrome_)) return {kInvisiblePen, &blank_};
+  const Glyph& glyph = glyphs_[cell[0]];
+  return {cell[1] + (glyph.alternate ? kAlternatePen : 0), &glyph};
 }
 
 std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen& to) const {
@@ -157,52 +178,76 @@ std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen&
   return JoinAttributeSequences(out);
 }
 
-void ScreenRenderer::ChangePen(const Pen& to, std::string& out) {
-  if (pen_ == to) return;
-  out += PenChange(pen_, to);
-  pen_ = to;
+std::size_t ScreenRenderer::PenChangeLength(int from, int to) const {
+  if (from == to) return 0;
+  const Pen& pen = pens_[static_cast<std::size_t>(to)];
+  if (from < 0) return PenChange(std::nullopt, pen).size();
+  return PenChange(pens_[static_cast<std::size_t>(from)], pen).size();
+}
+
+void ScreenRenderer::ChangePen(int pen, std::string& out) {
+  if (pen_ == pen) return;
+  const Pen& to = pens_[static_cast<std::size_t>(pen)];
+  if (pen_ < 0) {
+    out += PenChange(std::nullopt, to);
+  } else {
+    out += PenChange(pens_[static_cast<std::size_t>(pen_)], to);
+  }
+  pen_ = pen;
 }
 
 void ScreenRenderer::Put(const Look& look, std::string& out) {
-  Put(look.pen, look.glyph.empty() ? std::string_view(&look.byte, 1) : look.glyph, out);
-}
-
-void ScreenRenderer::Put(const Pen& pen, std::string_view glyph, std::string& out) {
-  ChangePen(pen, out);
-  out += glyph;
+  ChangePen(look.pen, out);
+  out += look.glyph->text();
   ++cursor_column_;
   // Past the last column terminals differ (wrap pending, stay, wrap): forget where it is.
   if (cursor_column_ >= kScreenColumns) cursor_known_ = false;
 }
 
-// Moves the cursor to (row, column): by rewriting the unchanged cells in between when that is
-// shorter than the cursor motion.
-void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* cells, bool monochrome,
-                            std::string& out) {
+// Moves the cursor to (row, column) of the row `now`: by rewriting the unchanged cells before it,
+// from the cursor or from the start of the row after a return, when that is shorter than the
+// jump.
+void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* now, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
-  if (cursor_known_ && cursor_row_ == row && cursor_column_ < column &&
-      column - cursor_column_ <= kLongestRewrite) {
-    std::size_t cost = 0;
-    std::optional<Pen> pen = pen_;
-    for (int c = cursor_column_; c < column; ++c) {
-      const std::uint8_t* cell = CellAt(cells, row, c);
-      const Look look = LookOf(cell[0], cell[1], monochrome);
-      cost += PenChange(pen, look.pen).size() + (look.glyph.empty() ? 1 : look.glyph.size());
+  const std::size_t jump = Jump(row, column).size();
+  int from = -1;
+  std::size_t cost = 0;
+  if (cursor_known_ && cursor_row_ == row && cursor_column_ < column) {
+    from = cursor_column_;
+  } else if (cursor_known_ && (cursor_row_ == row || cursor_row_ + 1 == row)) {
+    from = 0;
+    cost = Jump(row, 0).size();
+  }
+  if (from >= 0 && column - from <= kLongestRewrite) {
+    int pen = pen_;
+    for (int c = from; c < column; ++c) {
+      const Look look = LookAt(now + c * 2);
+      cost += PenChangeLength(pen, look.pen) + look.glyph->length;
       pen = look.pen;
     }
-    if (cost < MotionLength(row, column)) {
-      for (int c = cursor_column_; c < column;) {
-        const std::uint8_t* cell = CellAt(cells, row, c);
-        Put(LookOf(cell[0], cell[1], monochrome), out);
-        c = cursor_column_;
+    if (cost < jump) {
+      if (from != cursor_column_ || row != cursor_row_) {
+        out += Jump(row, 0);
+        cursor_row_ = row;
+        cursor_column_ = 0;
       }
+      for (int c = from; c < column; ++c) Put(LookAt(now + c * 2), out);
       return;
     }
   }
-  out += Motion(row, column);
+  out += Jump(row, column);
   cursor_known_ = true;
   cursor_row_ = row;
   cursor_column_ = column;
+}
+
+std::string_view ScreenRenderer::Jump(int row, int column) {
+  if (cursor_known_ && column == 0) {
+    if (row == cursor_row_ && !codes_.carriage_return.empty()) return codes_.carriage_return;
+    if (row == cursor_row_ + 1 && !next_line_.empty() && next_line_.size() < MotionLength(row, 0))
+      return next_line_;
+  }
+  return Motion(row, column);
 }
 
 std::size_t ScreenRenderer::MotionLength(int row, int column) {
@@ -224,28 +269,112 @@ std::string_view ScreenRenderer::Motion(int row, int column) {
   return {bytes.data(), length};
 }
 
+bool ScreenRenderer::ErasableBlank(const Look& look) const {
+  return look.glyph->blank && erasable_[static_cast<std::size_t>(look.pen)];
+}
+
+// Brings the cells of a row that differ from `was` (all of them when it is null) to `now`.
+void ScreenRenderer::RenderRow(int row, const std::uint8_t* now, const std::uint8_t* was,
+                               std::string& out) {
+  int column = 0;
+  for (;;) {
+    if (was != nullptr) {
+      while (column < kScreenColumns && !Changed(now, was, column)) ++column;
+    }
+    if (column >= kScreenColumns) return;
+    MoveTo(row, column, now, out);
+    column = ErasableBlank(LookAt(now + column * 2)) ? DrawBlanks(row, column, now, was, out)
+                                                     : DrawText(column, now, was, out);
+  }
+}
+
+// Draws the changed cells from the cursor at `column` on, up to an unchanged cell or two blanks
+// that might be erased. Gives the column after the cells drawn.
+int ScreenRenderer::DrawText(int column, const std::uint8_t* now, const std::uint8_t* was,
+                             std::string& out) {
+  // The glyphs of one pen are gathered and appended at once.
+  std::array<char, kScreenColumns * 3 + 3> text;
+  std::size_t length = 0;
+  int c = column;
+  for (; c < kScreenColumns && (c == column || Changed(now, was, c)); ++c) {
+    const Look look = LookAt(now + c * 2);
+    if (c > column && c + 1 < kScreenColumns && ErasableBlank(look) &&
+        ErasableBlank(LookAt(now + c * 2 + 2)))
+      break;
+    if (look.pen != pen_) {
+      out.append(text.data(), length);
+      length = 0;
+      ChangePen(look.pen, out);
+    }
+    std::memcpy(text.data() + length, look.glyph->bytes.data(), 3);
+    length += look.glyph->length;
+  }
+  out.append(text.data(), length);
+  cursor_column_ += c - column;
+  // Past the last column terminals differ (wrap pending, stay, wrap): forget where it is.
+  if (cursor_column_ >= kScreenColumns) cursor_known_ = false;
+  return c;
+}
+
+// Draws the run of blanks of one look from the cursor at `column`, which has changed: by erasing
+// them when that is shorter than writing them. Gives the column after the cells drawn.
+int ScreenRenderer::DrawBlanks(int row, int column, const std::uint8_t* now,
+                               const std::uint8_t* was, std::string& out) {
+  const int pen = LookAt(now + column * 2).pen;
+  const Pen& look = pens_[static_cast<std::size_t>(pen)];
+  int end = column + 1;  // the blanks that erase alike: [column, end)
+  int last_changed = column;
+  for (; end < kScreenColumns; ++end) {
+    const Look l = LookAt(now + end * 2);
+    if (!ErasableBlank(l) || (l.pen != pen && !(pens_[static_cast<std::size_t>(l.pen)] == look)))
+      break;
+    if (Changed(now, was, end)) last_changed = end;
+  }
+  const int count = last_changed - column + 1;
+  int next = end;  // the next change after the run, which an erase leaves the cursor far from
+  while (next < kScreenColumns && !Changed(now, was, next)) ++next;
+
+  std::string_view erase;
+  std::size_t erase_cost = static_cast<std::size_t>(count);  // writing them
+  const bool to_row_end = end == kScreenColumns && (rows_end_with_screen_ || look == Pen{});
+  if (to_row_end && !codes_.erase_line.empty() && codes_.erase_line.size() < erase_cost) {
+    erase = codes_.erase_line;
+    erase_cost = erase.size();
+  }
+  const std::string& characters = erase_characters_[static_cast<std::size_t>(count)];
+  if (!characters.empty()) {
+    const std::size_t cost =
+        characters.size() + (next < kScreenColumns ? MotionLength(row, next) : 0);
+    if (cost < erase_cost) {
+      erase = characters;
+      erase_cost = cost;
+    }
+  }
+  ChangePen(pen, out);  // with bce the erased cells take its colours
+  if (erase.empty()) {
+    out.append(static_cast<std::size_t>(count), ' ');
+    cursor_column_ += count;
+    if (cursor_column_ >= kScreenColumns) cursor_known_ = false;
+    return last_changed + 1;
+  }
+  out += erase;
+  return erase.data() == codes_.erase_line.data() ? kScreenColumns : last_changed + 1;
+}
+
 void ScreenRenderer::Render(const Frame& frame, std::string& out) {
   if (frame.monochrome != monochrome_) {
     monochrome_ = frame.monochrome;
+    MakePens(monochrome_);
     shown_valid_ = false;
+    pen_ = -1;  // its number now stands for another pen
   }
+  constexpr std::size_t kRowBytes = std::size_t{kScreenColumns} * 2;
   for (int row = 0; row < kScreenRows; ++row) {
-    const std::size_t row_start = static_cast<std::size_t>(row) * kScreenColumns * 2;
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const std::size_t at = row_start + static_cast<std::size_t>(column) * 2;
-      if (shown_valid_ && shown_[at] == frame.cells[at] && shown_[at + 1] == frame.cells[at + 1]) {
-        continue;
-      }
-      MoveTo(row, column, frame.cells, frame.monochrome, out);
-      const std::uint8_t character = frame.cells[at];
-      const std::uint8_t attribute = frame.cells[at + 1];
-      if (codes_.utf8 && !Invisible(attribute, frame.monochrome)) {
-        // Most cells, without making their Look: the attribute's pen and the UTF-8 glyph.
-        Put(PenOf(attribute, frame.monochrome), GlyphUtf8(character), out);
-      } else {
-        Put(LookOf(character, attribute, frame.monochrome), out);
-      }
-    }
+    const std::size_t start = static_cast<std::size_t>(row) * kRowBytes;
+    const std::uint8_t* now = frame.cells + start;
+    const std::uint8_t* was = shown_valid_ ? shown_.data() + start : nullptr;
+    if (was != nullptr && std::memcmp(now, was, kRowBytes) == 0) continue;
+    RenderRow(row, now, was, out);
   }
   std::memcpy(shown_.data(), frame.cells, shown_.size());
   shown_valid_ = true;
@@ -254,7 +383,7 @@ void ScreenRenderer::Render(const Frame& frame, std::string& out) {
     const int row = std::clamp(frame.cursor_row, 0, kScreenRows - 1);
     const int column = std::clamp(frame.cursor_column, 0, kScreenColumns - 1);
     if (!cursor_known_ || cursor_row_ != row || cursor_column_ != column) {
-      out += Motion(row, column);
+      out += Jump(row, column);
       cursor_known_ = true;
       cursor_row_ = row;
       cursor_column_ = column;

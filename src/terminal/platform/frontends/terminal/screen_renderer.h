@@ -43,30 +43,53 @@ struct Frame {
 
 class ScreenRenderer {
  public:
-  explicit ScreenRenderer(const TerminalCodes& codes) : codes_(codes) { Invalidate(); }
+  explicit ScreenRenderer(const TerminalCodes& codes);
 
   // The terminal's picture is unknown (started, cleared, resized): the next frame draws every
   // cell, and sets pen and cursor before using them.
   void Invalidate();
+
+  // How wide the terminal is (the PC's screen fills its top left): wider than the screen, rows
+  // are erased to their end only in the default colours, those right of the screen.
+  void SetTerminalColumns(int columns) { rows_end_with_screen_ = columns <= pc::kScreenColumns; }
 
   // Appends the bytes that bring the terminal from the last frame to this one (nothing when
   // they are the same).
   void Render(const Frame& frame, std::string& out);
 
  private:
-  struct Look {
-    Pen pen;
-    std::string_view glyph;
-    char byte = 0;  // the glyph when it is one byte (ASCII or alternate set), else 0
+  // How a character byte is written: its UTF-8 glyph, or its ASCII stand-in or alternate-set
+  // byte when the locale is not UTF-8. Worked out once for all 256.
+  struct Glyph {
+    std::array<char, 3> bytes{};
+    std::uint8_t length = 0;
+    bool alternate = false;
+    bool blank = false;  // a space in the normal set: what an erase leaves
+    std::string_view text() const { return {bytes.data(), length}; }
   };
-  Look LookOf(std::uint8_t character, std::uint8_t attribute, bool monochrome) const;
-  // PenFor the attribute, kept for the next cell: neighbouring cells mostly share one.
-  const Pen& PenOf(std::uint8_t attribute, bool monochrome) const;
-  void ChangePen(const Pen& to, std::string& out);
+  // Pens are numbered: the attribute byte, plus kAlternatePen when the glyph is from the
+  // line-drawing set, or kInvisiblePen (the default pen) for a cell that shows nothing.
+  static constexpr int kAlternatePen = 256, kInvisiblePen = 512, kPens = 513;
+  struct Look {
+    int pen = 0;
+    const Glyph* glyph = nullptr;
+  };
+
+  void MakePens(bool monochrome);
+  Look LookAt(const std::uint8_t* cell) const;
+  bool ErasableBlank(const Look& look) const;
+  void RenderRow(int row, const std::uint8_t* now, const std::uint8_t* was, std::string& out);
+  int DrawText(int column, const std::uint8_t* now, const std::uint8_t* was, std::string& out);
+  int DrawBlanks(int row, int column, const std::uint8_t* now, const std::uint8_t* was,
+                 std::string& out);
+  void ChangePen(int pen, std::string& out);
+  std::size_t PenChangeLength(int from, int to) const;
   std::string PenChange(const std::optional<Pen>& from, const Pen& to) const;
-  void MoveTo(int row, int column, const std::uint8_t* cells, bool monochrome, std::string& out);
+  void MoveTo(int row, int column, const std::uint8_t* now, std::string& out);
   void Put(const Look& look, std::string& out);
-  void Put(const Pen& pen, std::string_view glyph, std::string& out);
+  // The shortest way to the cell from where the cursor is without drawing: a return (and a row
+  // down) to the start of a row, else the terminal's motion.
+  std::string_view Jump(int row, int column);
   // The terminal's motion to a cell, formatted once: formatting it costs more than the rest of
   // drawing a cell. Its length is kept apart, by row, for the many moves that weigh it against
   // rewriting a short gap and are not made.
@@ -74,10 +97,17 @@ class ScreenRenderer {
   std::size_t MotionLength(int row, int column);
 
   const TerminalCodes& codes_;
+  std::array<Glyph, 256> glyphs_{};
+  Glyph blank_;
+  std::array<Pen, kPens> pens_{};
+  std::array<bool, kPens> erasable_{};  // a blank in this pen can be erased instead of written
+  std::string next_line_;               // return and a row down
+  std::array<std::string, pc::kScreenColumns + 1> erase_characters_;  // by count
   std::array<std::uint8_t, pc::kScreenBytes> shown_{};
+  bool rows_end_with_screen_ = true;
   bool shown_valid_ = false;
   bool monochrome_ = false;
-  std::optional<Pen> pen_;  // unknown until set
+  int pen_ = -1;  // unknown until set
   bool cursor_known_ = false;
   int cursor_row_ = 0, cursor_column_ = 0;
   std::optional<bool> cursor_shown_;
@@ -85,13 +115,6 @@ class ScreenRenderer {
   static constexpr std::size_t kCells = std::size_t{pc::kScreenRows} * pc::kScreenColumns;
   std::array<std::uint8_t, kCells> motion_lengths_{};  // 0: not yet
   std::array<std::array<char, kKeptMotion>, kCells> motions_{};
-  struct KnownPen {
-    std::uint8_t attribute = 0;
-    bool monochrome = false;
-    bool known = false;
-    Pen pen;
-  };
-  mutable KnownPen last_pen_;
   std::string long_motion_;  // one too long to keep
 };
 

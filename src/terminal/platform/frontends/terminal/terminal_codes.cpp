@@ -7,6 +7,11 @@ TerminalCodes XtermCodes(int colours, bool utf8) {
   c.move_to = [](int row, int column) {
     return "\x1B[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
   };
+  c.carriage_return = "\r";
+  c.cursor_down = "\n";
+  c.erase_line = "\x1B[K";
+  c.erase_characters = [](int count) { return "\x1B[" + std::to_string(count) + "X"; };
+  c.erase_with_background = true;
   c.colours = colours;
   for (int i = 0; i < 8 && colours >= 8; ++i) {
     c.foreground[i] = "\x1B[3" + std::to_string(i) + "m";

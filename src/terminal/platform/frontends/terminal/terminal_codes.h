@@ -1,6 +1,6 @@
-// The control strings of one terminal that drawing needs: cursor motion, attributes, colours,
-// the alternate (line-drawing) set. Filled from terminfo for the real terminal (padding already
-// applied: each string is written as it stands), or with the xterm forms for tests.
+// The control strings of one terminal that drawing needs: cursor motion, erasing, attributes,
+// colours, the alternate (line-drawing) set. Filled from terminfo for the real terminal (padding
+// already applied: each string is written as it stands), or with the xterm forms for tests.
 #pragma once
 
 #include <array>
@@ -11,6 +11,16 @@ namespace talmor::terminal {
 
 struct TerminalCodes {
   std::function<std::string(int row, int column)> move_to;  // 0-based, absolute
+  std::string carriage_return;                              // to the row's first column
+  std::string cursor_down;  // one row down, the same column (not from the last row)
+
+  // Blank cells from the cursor on, the cursor staying where it is: to the end of the row, or
+  // `count` cells (an empty function when the terminal cannot). The erased cells take the
+  // current background when `erase_with_background` (terminfo's bce), else the default one;
+  // never bold, blinking, underlined, reversed or in the alternate set.
+  std::string erase_line;
+  std::function<std::string(int count)> erase_characters;
+  bool erase_with_background = false;
 
   int colours = 0;                         // 0: none, 8, 16 or more
   std::array<std::string, 16> foreground;  // by ANSI colour number (8..15 bright, if colours >= 16)

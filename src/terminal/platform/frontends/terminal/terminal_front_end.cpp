@@ -94,6 +94,7 @@ void TerminalFrontEnd::Redraw(bool clear) {
     return;
   }
   too_small_ = false;
+  renderer_.SetTerminalColumns(size.columns);
   if (clear) {
     out_ = session_.codes().reset + session_.codes().clear;
     session_.Write(out_);

@@ -232,8 +232,11 @@ bool TerminalSession::Start(std::string& error) {
 bool TerminalSession::LoadCodes(ScreenStrings& screen, std::string& error) {
   const bool utf8 = LocaleIsUtf8();
   if (!LoadTerminfo(STDOUT_FILENO)) {
-    // No terminfo entry for this terminal: most terminals understand xterm's codes.
+    // No terminfo entry for this terminal: most terminals understand xterm's codes, though not
+    // all erase a given number of cells or erase in the current colours.
     codes_ = XtermCodes(8, utf8);
+    codes_.erase_characters = nullptr;
+    codes_.erase_with_background = false;
     return true;
   }
   codes_.utf8 = utf8;
@@ -244,6 +247,12 @@ bool TerminalSession::LoadCodes(ScreenStrings& screen, std::string& error) {
     return false;
   }
   codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
+  codes_.carriage_return = Cap("cr");
+  codes_.cursor_down = Cap("cud1");
+  codes_.erase_line = Cap("el");
+  if (const std::string ech = TerminfoString("ech"); !ech.empty())
+    codes_.erase_characters = [ech](int count) { return WithNumber(ech, count); };
+  codes_.erase_with_background = TerminfoFlag("bce");
   codes_.reset = Cap("sgr0");
   const std::string setaf = TerminfoString("setaf"), setab = TerminfoString("setab");
   const int colours = TerminfoNumber("colors");

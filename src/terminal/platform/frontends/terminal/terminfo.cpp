@@ -53,6 +53,10 @@ int TerminfoNumber(const char* name) {
   return tigetnum(const_cast<char*>(name));
 }
 
+bool TerminfoFlag(const char* name) {
+  return TerminfoLoaded() && tigetflag(const_cast<char*>(name)) > 0;
+}
+
 std::string TerminfoOutput(const char* name) {
   const std::string value = TerminfoString(name);
   return value.empty() ? value : Padded(value.c_str());

@@ -15,6 +15,8 @@ bool TerminfoLoaded();
 std::string TerminfoString(const char* name);
 // A number (-1 when the terminal lacks it).
 int TerminfoNumber(const char* name);
+// A boolean capability (false when the terminal lacks it).
+bool TerminfoFlag(const char* name);
 
 // The bytes to write for a string capability without parameters, or for a parameterised one
 // with its values filled in: padding ("$<5>") applied by ncurses' rules, so that it is never
