@@ -9,6 +9,9 @@
 
 #include "platform/frontends/terminal/glyphs.h"
 #include "platform/frontends/terminal/vt_model.h"
+#if TALMOR_HAS_VTERM
+#include <vterm.h>
+#endif
 
 namespace talmor::terminal {
 namespace {
@@ -40,29 +43,68 @@ std::string Render(ScreenRenderer& renderer, const Screen& screen, bool monochro
   return out;
 }
 
-// What the model terminal must show for a cell of video memory.
+// What a terminal must show for a cell of video memory: its glyph and pen.
+struct Expected {
+  char32_t glyph;
+  Pen pen;
+};
+Expected ExpectedCell(const Screen& screen, int row, int column, const TerminalCodes& codes,
+                      bool monochrome) {
+  const std::uint8_t ch = screen[(row * kScreenColumns + column) * 2];
+  const std::uint8_t attr = screen[(row * kScreenColumns + column) * 2 + 1];
+  if (Invisible(attr, monochrome)) return {U' ', Pen{}};
+  Pen pen = PenFor(attr, monochrome, codes.colours);
+  char32_t glyph = cp437::kGlyphs[ch];
+  if (!codes.utf8) {
+    pen.alternate = GlyphAlternate(ch) != 0;
+    glyph = pen.alternate ? static_cast<char32_t>(GlyphAlternate(ch))
+                          : static_cast<char32_t>(GlyphAscii(ch));
+  }
+  return {glyph, pen};
+}
+
+// The model terminal shows every cell of video memory, and nothing right of the screen when it
+// is wider.
 void ExpectShows(const VtModel& vt, const Screen& screen, const TerminalCodes& codes,
-                 bool monochrome, const std::string& context) {
+                 bool monochrome, const std::string& context, int columns = kScreenColumns) {
   ASSERT_EQ(vt.errors(), "") << context;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      const std::uint8_t ch = screen[(row * kScreenColumns + column) * 2];
-      const std::uint8_t attr = screen[(row * kScreenColumns + column) * 2 + 1];
-      Pen pen = PenFor(attr, monochrome, codes.colours);
-      char32_t glyph = cp437::kGlyphs[ch];
-      if (Invisible(attr, monochrome)) {
-        pen = Pen{};
-        glyph = U' ';
-      } else if (!codes.utf8) {
-        pen.alternate = GlyphAlternate(ch) != 0;
-        glyph = pen.alternate ? static_cast<char32_t>(GlyphAlternate(ch))
-                              : static_cast<char32_t>(GlyphAscii(ch));
-      }
+      const Expected want = ExpectedCell(screen, row, column, codes, monochrome);
       const auto& cell = vt.At(row, column);
-      ASSERT_EQ(cell.glyph, glyph) << context << " at " << row << "," << column;
-      ASSERT_EQ(cell.pen, pen) << context << " at " << row << "," << column << " attr " << +attr;
+      ASSERT_EQ(cell.glyph, want.glyph) << context << " at " << row << "," << column;
+      ASSERT_EQ(cell.pen, want.pen) << context << " at " << row << "," << column << " attr "
+                                    << +screen[(row * kScreenColumns + column) * 2 + 1];
+    }
+    for (int column = kScreenColumns; column < columns; ++column) {
+      ASSERT_EQ(vt.At(row, column).glyph, U' ') << context << " right of row " << row;
+      ASSERT_EQ(vt.At(row, column).pen, Pen{}) << context << " right of row " << row;
     }
   }
+}
+
+// Pages of text as a viewer shows them: lines of words of every length, some rows blank, runs of
+// blanks (spaces and code 0) inside lines, now and then a word in another attribute.
+Screen TextPage(std::mt19937& random, const std::vector<std::uint8_t>& attributes) {
+  const std::uint8_t page = attributes[random() % attributes.size()];
+  Screen s = Filled(' ', page);
+  for (int row = 0; row < kScreenRows; ++row) {
+    const int length = random() % 5 == 0 ? 0 : static_cast<int>(random() % (kScreenColumns + 1));
+    for (int column = 0; column < length; ++column) {
+      const unsigned kind = random() % 12;
+      const std::uint8_t ch = kind == 0  ? 0
+                              : kind < 3 ? ' '
+                                         : static_cast<std::uint8_t>('a' + kind);
+      Set(s, row, column, ch, page);
+    }
+    if (random() % 3 == 0) {
+      const int at = static_cast<int>(random() % kScreenColumns);
+      const std::uint8_t other = attributes[random() % attributes.size()];
+      for (int column = at; column < std::min(kScreenColumns, at + 6); ++column)
+        Set(s, row, column, column % 2 ? ' ' : 'W', other);
+    }
+  }
+  return s;
 }
 
 // Frames that change in random places (single cells, runs, whole rows, colours only) always
@@ -103,6 +145,178 @@ TEST(ScreenRenderer, TerminalShowsEveryFrameExactly) {
   }
 }
 
+struct EraseSetup {
+  const char* name;
+  TerminalCodes codes;
+  bool monochrome;
+  int columns;     // of the terminal
+  bool may_erase;  // erases are expected in some frames
+};
+
+TerminalCodes WithoutBce(TerminalCodes codes) {
+  codes.erase_with_background = false;
+  return codes;
+}
+
+TerminalCodes WithoutErase(TerminalCodes codes) {
+  codes.erase_line.clear();
+  codes.erase_characters = nullptr;
+  return codes;
+}
+
+// Every terminal the renderer knows: colours with and without bce, a monochrome adapter, none,
+// the C locale, a terminal wider than the screen, one that cannot erase.
+std::vector<EraseSetup> EraseSetups() {
+  return {
+      {"256 colours", XtermCodes(256), false, kScreenColumns, true},
+      {"16 colours without bce", WithoutBce(XtermCodes(16)), false, kScreenColumns, false},
+      {"8 colours", XtermCodes(8), false, kScreenColumns, true},
+      {"monochrome adapter", XtermCodes(256), true, kScreenColumns, true},
+      {"monochrome without bce", WithoutBce(XtermCodes(16)), true, kScreenColumns, true},
+      {"no colours without bce", WithoutBce(XtermCodes(0)), false, kScreenColumns, true},
+      {"not UTF-8", XtermCodes(16, false), false, kScreenColumns, true},
+      {"wider terminal", XtermCodes(16), false, kScreenColumns + 10, true},
+      {"wider without bce", WithoutBce(XtermCodes(16)), true, kScreenColumns + 10, true},
+      {"no erase", WithoutErase(XtermCodes(16)), false, kScreenColumns, false},
+  };
+}
+
+bool Erases(const std::string& out) {
+  return out.find("\x1B[K") != std::string::npos ||
+         out.find('X') != std::string::npos;  // the text of TextPage has no capital X
+}
+
+// Pages whose lines get shorter and longer, blanks replacing text, in every attribute a page
+// uses (reverse, underline, blink and bold among them): the terminal shows exactly the frame,
+// whether the renderer erased or wrote the blanks.
+TEST(ScreenRenderer, BlanksReplacingTextLeaveExactlyTheFrame) {
+  const std::vector<std::uint8_t> attributes = {0x07, 0x1F, 0x0F, 0x70, 0x01, 0x09,
+                                                0x00, 0x8F, 0xF0, 0x30, 0x17};
+  for (const EraseSetup& setup : EraseSetups()) {
+    std::mt19937 random(11);
+    ScreenRenderer renderer(setup.codes);
+    renderer.SetTerminalColumns(setup.columns);
+    VtModel vt(setup.columns, kScreenRows, setup.codes.erase_with_background);
+    bool erased = false;
+    for (int frame = 0; frame < 40; ++frame) {
+      const Screen screen = TextPage(random, attributes);
+      const std::string out = Render(renderer, screen, setup.monochrome);
+      erased = erased || Erases(out);
+      vt.Apply(out);
+      ExpectShows(vt, screen, setup.codes, setup.monochrome,
+                  std::string(setup.name) + " frame " + std::to_string(frame), setup.columns);
+    }
+    EXPECT_EQ(erased, setup.may_erase) << setup.name;
+  }
+}
+
+// Where an erase would leave other cells than the frame's it is not used: a pen with modes (the
+// terminal drops them), colours on a terminal without bce, colours to the end of the rows of a
+// wider terminal (the erase would paint right of the screen); where it leaves them, the shorter
+// of the erase and the spaces.
+TEST(ScreenRenderer, ErasesOnlyWhereTheTerminalLeavesTheFramesCells) {
+  struct Case {
+    const char* name;
+    TerminalCodes codes;
+    bool monochrome;
+    int columns;
+    std::uint8_t attribute;
+    int from, to;  // the blanks replacing text on row 3
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"bce, to the row's end", XtermCodes(16), false, 80, 0x1F, 10, 80, "\x1B[4;11H\x1B[K"},
+      {"bce, inside the row", XtermCodes(16), false, 80, 0x1F, 10, 40, "\x1B[4;11H\x1B[30X"},
+      {"a short run is written", XtermCodes(16), false, 80, 0x1F, 10, 13, "\x1B[4;11H   "},
+      {"without bce", WithoutBce(XtermCodes(16)), false, 80, 0x1F, 10, 80,
+       "\x1B[4;11H" + std::string(70, ' ')},
+      {"default colours without bce", WithoutBce(XtermCodes(0)), false, 80, 0x07, 10, 80,
+       "\x1B[4;11H\x1B[K"},
+      {"bold as the bright colour", XtermCodes(8), false, 80, 0x1F, 10, 40,
+       "\x1B[4;11H" + std::string(30, ' ')},
+      {"blink", XtermCodes(16), false, 80, 0x9F, 10, 40, "\x1B[4;11H" + std::string(30, ' ')},
+      {"reverse", XtermCodes(16), true, 80, 0x70, 10, 40, "\x1B[4;11H" + std::string(30, ' ')},
+      {"underline", XtermCodes(16), true, 80, 0x01, 10, 40, "\x1B[4;11H" + std::string(30, ' ')},
+      {"invisible", WithoutBce(XtermCodes(16)), true, 80, 0x00, 10, 80, "\x1B[4;11H\x1B[K"},
+      {"wider terminal", XtermCodes(16), false, 90, 0x1F, 10, 80, "\x1B[4;11H\x1B[70X"},
+      {"wider, default colours", XtermCodes(0), false, 90, 0x07, 10, 80, "\x1B[4;11H\x1B[K"},
+      {"no erase", WithoutErase(XtermCodes(16)), false, 80, 0x1F, 10, 80,
+       "\x1B[4;11H" + std::string(70, ' ')},
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer renderer(c.codes);
+    renderer.SetTerminalColumns(c.columns);
+    VtModel vt(c.columns, kScreenRows, c.codes.erase_with_background);
+    Screen screen = Filled(' ', c.attribute);
+    for (int column = 0; column < kScreenColumns; ++column)
+      Set(screen, 3, column, 'a', c.attribute);
+    vt.Apply(Render(renderer, screen, c.monochrome));
+    for (int column = c.from; column < c.to; ++column) Set(screen, 3, column, ' ', c.attribute);
+    const std::string out = Render(renderer, screen, c.monochrome);
+    EXPECT_EQ(out, c.expected) << c.name;
+    vt.Apply(out);
+    ExpectShows(vt, screen, c.codes, c.monochrome, c.name, c.columns);
+  }
+}
+
+#if TALMOR_HAS_VTERM
+
+// The pages through a real terminal emulator (libvterm, which erases with the current colours
+// as xterm does, but unlike xterm keeps the modes too: the renderer erases only where both
+// agree), in UTF-8: every cell as the frame has it.
+TEST(ScreenRenderer, ATerminalEmulatorShowsEveryPageExactly) {
+  struct Setup {
+    const char* name;
+    TerminalCodes codes;
+    bool monochrome;
+  };
+  const std::vector<Setup> setups = {
+      {"256 colours", XtermCodes(256), false}, {"16 colours", XtermCodes(16), false},
+      {"8 colours", XtermCodes(8), false},     {"no colours", XtermCodes(0), false},
+      {"monochrome", XtermCodes(256), true},
+  };
+  const std::vector<std::uint8_t> attributes = {0x07, 0x1F, 0x0F, 0x70, 0x01, 0x09,
+                                                0x00, 0x8F, 0xF0, 0x30, 0x4E};
+  const auto colour = [](const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    return VTERM_COLOR_IS_INDEXED(&c) ? int{c.indexed.idx} : -2;
+  };
+  for (const Setup& setup : setups) {
+    VTerm* vt = vterm_new(kScreenRows, kScreenColumns);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* terminal = vterm_obtain_screen(vt);
+    vterm_screen_reset(terminal, 1);
+    std::mt19937 random(5);
+    ScreenRenderer renderer(setup.codes);
+    for (int frame = 0; frame < 40; ++frame) {
+      const Screen screen = TextPage(random, attributes);
+      const std::string out = Render(renderer, screen, setup.monochrome);
+      vterm_input_write(vt, out.data(), out.size());
+      const std::string context = std::string(setup.name) + " frame " + std::to_string(frame);
+      for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+          const Expected want = ExpectedCell(screen, row, column, setup.codes, setup.monochrome);
+          VTermScreenCell cell;
+          vterm_screen_get_cell(terminal, VTermPos{row, column}, &cell);
+          Pen got;
+          got.foreground = colour(cell.fg, true);
+          got.background = colour(cell.bg, false);
+          got.bold = cell.attrs.bold != 0;
+          got.underline = cell.attrs.underline != 0;
+          got.blink = cell.attrs.blink != 0;
+          got.reverse = cell.attrs.reverse != 0;
+          ASSERT_EQ(cell.chars[0] == 0 ? U' ' : char32_t{cell.chars[0]}, want.glyph)
+              << context << " at " << row << "," << column;
+          ASSERT_EQ(got, want.pen) << context << " at " << row << "," << column;
+        }
+      }
+    }
+    vterm_free(vt);
+  }
+}
+
+#endif
+
 TEST(ScreenRenderer, SendsNothingForAnUnchangedScreenAndOnlyTheChangedCells) {
   const TerminalCodes codes = XtermCodes(16);
   ScreenRenderer renderer(codes);
@@ -117,6 +331,10 @@ TEST(ScreenRenderer, SendsNothingForAnUnchangedScreenAndOnlyTheChangedCells) {
   Set(screen, 7, 20, 'A', 0x1F);
   Set(screen, 7, 24, 'B', 0x1F);
   EXPECT_EQ(Render(renderer, screen), "\x1B[8;21HA...B");
+
+  // The start of the next row: a return and a line feed, here with the cell before the change.
+  Set(screen, 8, 1, 'C', 0x1F);
+  EXPECT_EQ(Render(renderer, screen), "\r\n.C");
 
   // A colour change: one joined attribute sequence.
   Set(screen, 0, 0, 'Y', 0x4E);
