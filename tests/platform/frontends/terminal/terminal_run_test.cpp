@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/short_text.h"
+#include "platform/pc/display.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/registers.h"
@@ -250,6 +251,56 @@ TEST(TerminalRun, ControlStringsFollowTheTerminfoEntry) {
     if (!c.normal_set.empty()) {
       const std::size_t last_drawing = run.output.rfind("lqk");
       EXPECT_NE(run.output.find(c.normal_set, last_drawing), std::string::npos) << run.output;
+    }
+  }
+}
+
+// Fills the screen with text, and after a key blanks the end of row 1 and a part of row 2; waits
+// for another key.
+int TextBlanker() {
+  const auto put = [](int cell, std::uint8_t character) {
+    pc::PokeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(2 * cell)}, character);
+    pc::PokeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(2 * cell + 1)}, 0x17);
+  };
+  for (int cell = 0; cell < pc::kScreenColumns * pc::kScreenRows; ++cell) put(cell, 'x');
+  pc::Registers r;
+  r.ax = 0x0000;
+  pc::Interrupt(0x16, r);
+  for (int column = 4; column < pc::kScreenColumns; ++column) put(column, ' ');
+  for (int column = 4; column < 40; ++column) put(pc::kScreenColumns + column, ' ');
+  r.ax = 0x0000;
+  pc::Interrupt(0x16, r);
+  return 0;
+}
+
+// Blanks are erased as the terminal's entry allows: to the end of the row (el) and a number of
+// cells (ech) in the current colours only with bce, else only in the default ones; to the end of
+// the row only when the terminal is as wide as the screen (or in the default colours).
+TEST(TerminalRun, BlanksAreErasedAsTheTerminfoEntryAllows) {
+  const struct {
+    const char* term;
+    int columns;
+    bool erase_line;        // row 1 (attribute 0x17) by el
+    const char* erase_run;  // row 2 by this ech, or nullptr
+  } cases[] = {
+      {"xterm-256color", 80, true, "\x1B[36X"},
+      {"xterm-256color", 90, false, "\x1B[36X"},  // row 1 by ech too
+      {"linux", 80, true, "\x1B[36X"},
+      {"screen-256color", 80, false, nullptr},  // no bce: the colours would not be kept
+      {"vt100", 80, true, nullptr},             // no colours, no ech
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.columns));
+    const ChildRun run = RunOnPty(TextBlanker, {"a", "q"}, {.term = c.term, .columns = c.columns});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output.find("\x1B[K") != std::string::npos, c.erase_line) << run.output;
+    if (c.erase_run != nullptr) {
+      EXPECT_NE(run.output.find(c.erase_run), std::string::npos) << run.output;
+    } else {
+      EXPECT_EQ(run.output.find("X"), std::string::npos) << run.output;
+    }
+    if (c.columns > 80) {
+      EXPECT_NE(run.output.find("\x1B[76X"), std::string::npos) << run.output;
     }
   }
 }
