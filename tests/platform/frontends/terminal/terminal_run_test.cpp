@@ -268,6 +268,7 @@ int TextBlanker() {
   pc::Interrupt(0x16, r);
   for (int column = 4; column < pc::kScreenColumns; ++column) put(column, ' ');
   for (int column = 4; column < 40; ++column) put(pc::kScreenColumns + column, ' ');
+  pc::IdleUntil(pc::NowMs() + 10);  // drawn even when the next key has come already
   r.ax = 0x0000;
   pc::Interrupt(0x16, r);
   return 0;
