@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Benchmarks of the manual viewer (`talmor --manual`), side by side with `less` in one run.
 
-  bench/manual_bench.py BUILD_DIR
+  bench/manual_bench.py BUILD_DIR [BASELINE_BUILD_DIR]
+
+With a baseline (or BASELINE=dir), that build's talmor pages too, in the same runs and turns.
 
 RUNS (default 3), SCREENS (default 1000) and SIZES_MB (default "1 100") set the run's size.
 The manuals are generated into a temporary folder of BUILD_DIR: the three front-matter pages,
@@ -14,7 +16,7 @@ then pages of about 60 lines (a page header, a topic start and end, example line
             screen is from the key written to the last byte of its answer. talmor and less are
             open at once and take turns key by key (a load that comes and goes on the machine
             falls on both). Median per screen over all screens of a run, then the median over
-            the runs.
+            the runs; likewise the bytes the terminal received for a screen.
   memory    peak resident memory (VmHWM) of each program after its paging, median over the runs
   search    FindTextLine of the last line's text (bench_manual_scan: wall time of the call on
             the headless PC) against `grep -b -m1 -F` on the same file, medians over RUNS
@@ -75,19 +77,22 @@ def set_size(fd):
 
 
 def read_until_quiet(fd, quiet):
-    """Reads until nothing comes for `quiet` seconds; the time of the last byte."""
+    """Reads until nothing comes for `quiet` seconds; the time of the last byte and the bytes
+    read."""
     last = time.monotonic()
+    received = 0
     while True:
         ready, _, _ = select.select([fd], [], [], quiet)
         if not ready:
-            return last
+            return last, received
         try:
             data = os.read(fd, 65536)
         except OSError:
-            return last
+            return last, received
         if not data:
-            return last
+            return last, received
         last = time.monotonic()
+        received += len(data)
 
 
 def peak_memory_kb(pid):
@@ -127,18 +132,22 @@ def stop_in_terminal(pid, fd):
 def page_in_terminals(programs):
     """Pages SCREENS forwards and back in each program, all open at once and taking turns key
     by key, so that a change in the machine's load falls on all alike; per program the median
-    seconds per screen and the peak memory."""
+    seconds per screen, the median bytes per screen and the peak memory."""
     started = [start_in_terminal(argv) for argv in programs]
     times = [[] for _ in programs]
+    sizes = [[] for _ in programs]
     for key in [PGDN] * SCREENS + [PGUP] * SCREENS:
-        for (pid, fd), program_times in zip(started, times):
+        for (pid, fd), program_times, program_sizes in zip(started, times, sizes):
             sent = time.monotonic()
             os.write(fd, key)
-            program_times.append(read_until_quiet(fd, QUIET) - sent)
+            last, received = read_until_quiet(fd, QUIET)
+            program_times.append(last - sent)
+            program_sizes.append(received)
     memory = [peak_memory_kb(pid) for pid, _ in started]
     for pid, fd in started:
         stop_in_terminal(pid, fd)
-    return [(statistics.median(t), m) for t, m in zip(times, memory)]
+    return [(statistics.median(t), statistics.median(b), m)
+            for t, b, m in zip(times, sizes, memory)]
 
 
 def wall(argv):
@@ -152,6 +161,8 @@ def main():
         sys.exit(__doc__)
     build = sys.argv[1]
     talmor = os.path.abspath(os.path.join(build, "talmor"))
+    baseline_dir = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("BASELINE", "")
+    baseline = os.path.abspath(os.path.join(baseline_dir, "talmor")) if baseline_dir else None
     scan = os.path.abspath(os.path.join(build, "bench_manual_scan"))
     print("manual viewer: %d runs, %d screens forwards then back, quiet %.3f s" %
           (RUNS, SCREENS, QUIET))
@@ -165,14 +176,23 @@ def main():
             size = os.path.getsize(path)
             subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)  # page cache
             t_screen, t_mem, l_screen, l_mem, finds, greps = [], [], [], [], [], []
+            t_bytes, l_bytes, b_screen, b_bytes = [], [], [], []
             reads = None
             for _ in range(RUNS):
-                (s, m), (ls_, lm_) = page_in_terminals([[talmor, "--manual", path],
-                                                         ["less", path]])
+                programs = [[talmor, "--manual", path], ["less", path]]
+                if baseline:
+                    programs.append([baseline, "--manual", path])
+                results = page_in_terminals(programs)
+                (s, sb, m), (ls_, lb, lm_) = results[0], results[1]
                 t_screen.append(s)
+                t_bytes.append(sb)
                 t_mem.append(m)
                 l_screen.append(ls_)
+                l_bytes.append(lb)
                 l_mem.append(lm_)
+                if baseline:
+                    b_screen.append(results[2][0])
+                    b_bytes.append(results[2][1])
                 # The file back in the page cache for both searches: the paging may have let
                 # the machine's other work push it out, and grep, run second, would find it
                 # brought back by FindTextLine.
@@ -190,6 +210,12 @@ def main():
             print("%d MB (%d bytes):" % (mb, size))
             print("  paging   talmor %.3f ms/screen  less %.3f ms/screen  ratio %.2f" %
                   (ts * 1e3, ls * 1e3, ts / ls))
+            print("  bytes    talmor %d bytes/screen  less %d bytes/screen" %
+                  (statistics.median(t_bytes), statistics.median(l_bytes)))
+            if baseline:
+                bs = statistics.median(b_screen)
+                print("  baseline %.3f ms/screen (ratio to less %.2f, talmor/baseline %.2f), "
+                      "%d bytes/screen" % (bs * 1e3, bs / ls, ts / bs, statistics.median(b_bytes)))
             print("  memory   talmor %d KB  less %d KB  ratio %.2f" % (tm, lm, tm / lm))
             print("  search   FindTextLine %.1f ms  grep %.1f ms  ratio %.2f" %
                   (tf * 1e3, gf * 1e3, tf / gf))

@@ -139,8 +139,9 @@ void ScreenRenderer::MakePens(bool monochrome) {
   }
   pens_[kInvisiblePen] = Pen{};
   for (std::size_t i = 0; i < pens_.size(); ++i) {
-    // Terminals erase with the colours at most (xterm, libvterm and the Linux console keep the
-    // foreground too), never with the modes; without bce not even with the background.
+    // An erased cell keeps the colours at most (xterm, libvterm and the Linux console keep
+    // both), and without bce not even those; terminals disagree on the modes (xterm drops them,
+    // libvterm and the Linux console keep some): blanks with modes are written.
     const Pen& p = pens_[i];
     const bool modes = p.bold || p.blink || p.underline || p.reverse || p.alternate;
     const bool default_colours = p.foreground < 0 && p.background < 0;
@@ -331,34 +332,30 @@ int ScreenRenderer::DrawBlanks(int row, int column, const std::uint8_t* now,
     if (Changed(now, was, end)) last_changed = end;
   }
   const int count = last_changed - column + 1;
-  int next = end;  // the next change after the run, which an erase leaves the cursor far from
+  // An erase leaves the cursor at the run's start: a later change on the row needs a move.
+  int next = end;
   while (next < kScreenColumns && !Changed(now, was, next)) ++next;
+  const std::size_t move_after = next < kScreenColumns ? MotionLength(row, next) : 0;
 
   std::string_view erase;
-  std::size_t erase_cost = static_cast<std::size_t>(count);  // writing them
+  std::size_t cost = static_cast<std::size_t>(count);  // of writing the blanks
   const bool to_row_end = end == kScreenColumns && (rows_end_with_screen_ || look == Pen{});
-  if (to_row_end && !codes_.erase_line.empty() && codes_.erase_line.size() < erase_cost) {
+  if (to_row_end && !codes_.erase_line.empty() && codes_.erase_line.size() < cost) {
     erase = codes_.erase_line;
-    erase_cost = erase.size();
+    cost = erase.size();
   }
   const std::string& characters = erase_characters_[static_cast<std::size_t>(count)];
-  if (!characters.empty()) {
-    const std::size_t cost =
-        characters.size() + (next < kScreenColumns ? MotionLength(row, next) : 0);
-    if (cost < erase_cost) {
-      erase = characters;
-      erase_cost = cost;
-    }
-  }
+  if (!characters.empty() && characters.size() + move_after < cost) erase = characters;
+
   ChangePen(pen, out);  // with bce the erased cells take its colours
   if (erase.empty()) {
     out.append(static_cast<std::size_t>(count), ' ');
     cursor_column_ += count;
     if (cursor_column_ >= kScreenColumns) cursor_known_ = false;
-    return last_changed + 1;
+  } else {
+    out += erase;
   }
-  out += erase;
-  return erase.data() == codes_.erase_line.data() ? kScreenColumns : last_changed + 1;
+  return last_changed + 1;
 }
 
 void ScreenRenderer::Render(const Frame& frame, std::string& out) {
