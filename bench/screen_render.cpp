@@ -1,12 +1,13 @@
 // The screen renderer alone, on recorded screens: the CPU time and the bytes of each frame.
 //
-//   bench_screen_render DUMPS [ROUNDS]
+//   bench_screen_render DUMPS [ROUNDS [EVICT_KB]]
 //
 // DUMPS is the output of a headless run with `--dump both` (each screen 25 lines of text, then
 // 25 lines of attributes in hex), such as the manual viewer paged with "PgDn dump PgDn dump ...".
 // The screens are drawn one after the other, ROUNDS times over (default 200), for an xterm with
 // 256 colours in UTF-8, as the terminal front end draws them; printed: the median time of a
-// frame over the rounds and the bytes a frame takes.
+// frame and the bytes a frame takes. With EVICT_KB, that many kilobytes are written between
+// frames (not timed), as a program's own work between two frames leaves the caches cold.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -68,20 +69,21 @@ int main(int argc, char** argv) {
   terminal::ScreenRenderer renderer(codes);
   std::string out;
   renderer.Render({.cells = screens.back().data()}, out);
+  const std::size_t evict_bytes = argc > 3 ? std::stoul(argv[3]) * 1024 : 0;
+  std::vector<std::uint8_t> evict(evict_bytes);
   std::vector<double> frame_ns;
   std::size_t bytes = 0;
   for (int round = 0; round < rounds; ++round) {
-    std::size_t round_bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
+    bytes = 0;
     for (const Screen& s : screens) {
+      for (std::size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<std::uint8_t>(i);
       out.clear();
+      const auto start = std::chrono::steady_clock::now();
       renderer.Render({.cells = s.data()}, out);
-      round_bytes += out.size();
+      const auto end = std::chrono::steady_clock::now();
+      frame_ns.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+      bytes += out.size();
     }
-    const auto end = std::chrono::steady_clock::now();
-    frame_ns.push_back(std::chrono::duration<double, std::nano>(end - start).count() /
-                       static_cast<double>(screens.size()));
-    bytes = round_bytes;
   }
   std::sort(frame_ns.begin(), frame_ns.end());
   std::printf("frames %zu\n", screens.size());
