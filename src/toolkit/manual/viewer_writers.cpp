@@ -1,7 +1,5 @@
 #include "manual/viewer_writers.h"
 
-#include <algorithm>
-
 #include "platform/pc/console.h"
 #include "screen/screen_layer.h"
 #include "text/blanks.h"
@@ -21,12 +19,13 @@ ShortText ExpandTabs(const ShortText& line) {
   return ReplaceAll(line, "\t"_t, Spaces(6));
 }
 
-// The cells a line with its tabs expanded takes: the braces are not shown.
+// The cells a line with its tabs expanded takes: the braces are not shown (and are rare).
 int ShownWidth(const ShortText& expanded) {
-  const std::uint8_t* begin = expanded.Data();
-  const std::uint8_t* end = begin + expanded.Length();
-  return expanded.Length() - static_cast<int>(std::count(begin, end, '{')) -
-         static_cast<int>(std::count(begin, end, '}'));
+  int width = expanded.Length();
+  for (const std::uint8_t brace : {std::uint8_t{'{'}, std::uint8_t{'}'}}) {
+    for (int at = expanded.Find(brace); at > 0; at = expanded.Find(brace, at + 1)) --width;
+  }
+  return width;
 }
 
 }  // namespace
