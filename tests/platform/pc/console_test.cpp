@@ -19,7 +19,11 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Boot(MachineConfig{}, front_end_);
-    // Every cell holds '.', so that cells a write must not touch show.
+    FillWithDots();
+  }
+
+  // Every cell holds '.', so that cells a write must not touch show.
+  static void FillWithDots() {
     for (int row = 0; row < kScreenRows; ++row) {
       for (int column = 0; column < kScreenColumns; ++column) WriteCell(column, row, '.', 0x07);
     }
@@ -263,7 +267,8 @@ TEST_F(ConsoleTest, WritingATextEqualsWritingItsCharactersOneByOne) {
     std::array<CellPosition, 2> cursors{};
     std::array<std::uint64_t, 2> bells{};
     for (int way = 0; way < 2; ++way) {
-      SetUp();
+      FillWithDots();
+      const std::uint64_t bells_before = BellCount();
       OpenWindow(left, top, right, bottom);
       SetTextAttr(attribute);
       SetCursorPosition(column, row);
@@ -274,7 +279,7 @@ TEST_F(ConsoleTest, WritingATextEqualsWritingItsCharactersOneByOne) {
       }
       std::copy_n(DisplayedScreen(), kScreenBytes, screens[way].begin());
       cursors[way] = CursorPosition();
-      bells[way] = BellCount();
+      bells[way] = BellCount() - bells_before;
     }
     SCOPED_TRACE("round " + std::to_string(round));
     EXPECT_EQ(screens[0], screens[1]);
