@@ -245,10 +245,7 @@ std::uint8_t ReadCellAttribute(int column, int row) {
 }
 
 void WriteCell(int column, int row, std::uint8_t character, std::uint8_t attribute) {
-  NoteServiceCall();  // screen output: the program is not only waiting
-  if (!InScreen(column, row)) return;
-  Cell(column, row)[0] = character;
-  Cell(column, row)[1] = attribute;
+  WriteCells(column, row, &character, 1, attribute);
 }
 
 void WriteCells(int column, int row, const std::uint8_t* characters, int count,
