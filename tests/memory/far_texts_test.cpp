@@ -31,6 +31,19 @@ TEST_F(FarTextTableTest, RowsReadBackCutToTheWidthAndCopy) {
   EXPECT_EQ(copy.Get(1), "longe"_t);
 }
 
+TEST_F(FarTextTableTest, LastCharacterIsTheStoredTextsLast) {
+  FarTextTable table(3, 5, "a test table");
+  table.Set(0, "abc"_t);
+  table.Set(1, "longer than five"_t);  // stored as "longe"
+  table.Set(2, "xyz"_t);
+  table.Set(2, ShortText());  // emptied: the old characters are not its own
+  EXPECT_EQ(table.LastCharacter(0), 'c');
+  EXPECT_EQ(table.LastCharacter(1), 'e');
+  EXPECT_EQ(table.LastCharacter(2), 0);
+  EXPECT_EQ(table.LastCharacter(3), 0);
+  EXPECT_EQ(table.LastCharacter(-1), 0);
+}
+
 TEST_F(FarTextTableTest, HeldOnTheHeapUntilItsEnd) {
   const std::uint32_t free_before = pc::HeapTotalFree();
   {

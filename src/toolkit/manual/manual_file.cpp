@@ -1,5 +1,7 @@
 #include "manual/manual_file.h"
 
+#include <cstring>
+
 #include "dos/program_paths.h"
 #include "text/blanks.h"
 
@@ -31,7 +33,8 @@ bool IsPageBreakLine(const ShortText& line) {
 }
 
 bool IsPageHeaderLine(const ShortText& line) {
-  return line.Sub(1, PageHeaderText.Length()) == PageHeaderText;
+  const int n = PageHeaderText.Length();
+  return line.Length() >= n && std::memcmp(line.Data(), PageHeaderText.Data(), n) == 0;
 }
 
 bool TopicStartKey(const ShortText& line, ShortText& key) {

@@ -43,11 +43,10 @@ ShortText RuleLine(const ManualView& view, int shown_number) {
 // One manual line at the cursor, cut so that it never runs past the last text row (writing the
 // status row's last cell would scroll the screen); then down to the next row unless it is the
 // last line of the screen or it ended on a row's last cell (the cursor has wrapped already).
-void WriteScreenLine(ShortText s, bool line_feed) {
-  if (s.Sub(1, 2) == "  "_t) s.Delete(1, 2);
-  s = CutMarkedLine(s, (kLastTextRow - pc::WhereY()) * 80 + 81 - pc::WhereX());
-  WriteMarkedLine(s);
-  const int width = MarkedLineWidth(s);
+void WriteScreenLine(const ShortText& line, bool line_feed) {
+  const int cells = (kLastTextRow - pc::WhereY()) * 80 + 81 - pc::WhereX();
+  const bool indented = line.AtPosition(1) == ' ' && line.AtPosition(2) == ' ';
+  const int width = WriteCutMarkedLine(indented ? line.Sub(3, ShortText::kMaxLength) : line, cells);
   if (line_feed && (width == 0 || width % 80 != 0)) pc::WriteLineEnd();
 }
 
@@ -61,7 +60,7 @@ void DrawDisplayed(const ManualView& view) {
     std::array<int, kScreenLineCount> numbers{};
     int n = view.displayed_page - ManualPageOffset;
     for (int k = count; k >= 1; --k) {
-      if (IsPageBreakLine(lines.Get(k - 1))) numbers[static_cast<std::size_t>(k - 1)] = n--;
+      if (lines.LastCharacter(k - 1) == kFormFeed) numbers[static_cast<std::size_t>(k - 1)] = n--;
     }
     for (int k = 1; k <= count && pc::WhereY() <= kLastTextRow; ++k) {
       ShortText s = lines.Get(k - 1);
@@ -249,9 +248,8 @@ void TakeOneLine(ManualView& view) {
       trimmed = TrimLeft(line);
     }
     const std::uint8_t mark = trimmed.AtPosition(1);
-    const ShortText own_start = ShortText::Of(kTopicMark) + view.topic + kTopicMark;
     if ((mark != kExampleMark || view.show_examples) && mark != kTopicEndMark &&
-        (!trimmed.Empty() || !view.prev_kept.Empty()) && trimmed.Find(own_start) == 0) {
+        (!trimmed.Empty() || !view.prev_kept.Empty()) && trimmed.Find(view.topic_start) == 0) {
       view.screen_lines.Set(view.count, line);
       ++view.count;
       view.prev_kept = trimmed;
@@ -262,6 +260,7 @@ void TakeOneLine(ManualView& view) {
 }
 
 void RunPass(ManualView& view) {
+  view.topic_start = ShortText::Of(kTopicMark) + view.topic + kTopicMark;
   view.drawn_screens = 0;
   view.drawn_in_pass = false;
   view.prev_kept = ShortText();
@@ -276,8 +275,7 @@ void RunPass(ManualView& view) {
     view.page = 0;
     ShowPleaseWait();
     std::int16_t breaks = 0;
-    const ShortText start = ShortText::Of(kTopicMark) + view.topic + kTopicMark;
-    view.start_offset = FindTextLine(view.path, start, 0, breaks);
+    view.start_offset = FindTextLine(view.path, view.topic_start, 0, breaks);
     view.page = breaks;
     if (view.start_offset == -1) {
       Report("rubrique non trouvée."_t);

@@ -24,7 +24,8 @@ class ManualScreen : public FarTextTable {
 
 // The state of one run of the viewer; nothing of it outlives the run.
 struct ManualView {
-  ShortText topic;  // the topic shown; empty: the whole manual
+  ShortText topic;        // the topic shown; empty: the whole manual
+  ShortText topic_start;  // its start line's marks and key, set for each pass
   ShortText path;
   std::int32_t file_size = 0;
   std::uint16_t handle = 0;

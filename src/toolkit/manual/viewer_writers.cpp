@@ -28,22 +28,15 @@ int ShownWidth(const ShortText& expanded) {
   return width;
 }
 
-}  // namespace
-
-void WriteHighlighted(const ShortText& text) {
-  SetColours(ColourScheme.NormalFg, ColourScheme.NormalBg);
-  pc::ConsoleWrite(text);
-  SelectDialogColours();
-}
-
-void WriteMarkedLine(const ShortText& line) {
-  ShortText s = ExpandTabs(line);
-  const int open = s.Find('{');
-  const int close = s.Find('}');
+// A marked line whose tabs are already expanded.
+void WriteExpandedMarkedLine(const ShortText& line) {
+  const int open = line.Find('{');
+  const int close = line.Find('}');
   if (open == 0 && close == 0) {
-    pc::ConsoleWrite(s);
+    pc::ConsoleWrite(line);
     return;
   }
+  ShortText s = line;
   // A closing brace first: the line is highlighted from its start. The brace put in front is
   // not shown, so the line's last character is kept even when the text is 255 long.
   bool highlight_first = close > 0 && (open == 0 || close < open);
@@ -62,12 +55,8 @@ void WriteMarkedLine(const ShortText& line) {
   pc::ConsoleWrite(s);
 }
 
-int MarkedLineWidth(const ShortText& line) {
-  return ShownWidth(ExpandTabs(line));
-}
-
-ShortText CutMarkedLine(const ShortText& line, int cells) {
-  ShortText s = ExpandTabs(line);
+// A marked line whose tabs are already expanded, cut to its first `cells` shown cells.
+ShortText CutExpandedMarkedLine(const ShortText& s, int cells) {
   if (ShownWidth(s) <= cells) return s;  // most lines fit whole
   int width = 0;
   for (int i = 1; i <= s.Length(); ++i) {
@@ -75,6 +64,32 @@ ShortText CutMarkedLine(const ShortText& line, int cells) {
     if (++width > cells) return s.Sub(1, i - 1);
   }
   return s;
+}
+
+}  // namespace
+
+void WriteHighlighted(const ShortText& text) {
+  SetColours(ColourScheme.NormalFg, ColourScheme.NormalBg);
+  pc::ConsoleWrite(text);
+  SelectDialogColours();
+}
+
+void WriteMarkedLine(const ShortText& line) {
+  WriteExpandedMarkedLine(ExpandTabs(line));
+}
+
+int MarkedLineWidth(const ShortText& line) {
+  return ShownWidth(ExpandTabs(line));
+}
+
+ShortText CutMarkedLine(const ShortText& line, int cells) {
+  return CutExpandedMarkedLine(ExpandTabs(line), cells);
+}
+
+int WriteCutMarkedLine(const ShortText& line, int cells) {
+  const ShortText s = CutExpandedMarkedLine(ExpandTabs(line), cells);
+  WriteExpandedMarkedLine(s);
+  return ShownWidth(s);
 }
 
 void DrawViewerTitle(const ShortText& title, std::int32_t n) {

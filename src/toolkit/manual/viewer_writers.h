@@ -14,6 +14,9 @@ void WriteMarkedLine(const ShortText& line);
 int MarkedLineWidth(const ShortText& line);
 // The line with its tabs widened, cut after at most cells shown characters (braces kept).
 ShortText CutMarkedLine(const ShortText& line, int cells);
+// The line cut as CutMarkedLine cuts it, then written as WriteMarkedLine writes it: the cells
+// it took.
+int WriteCutMarkedLine(const ShortText& line, int cells);
 // The text in the normal colours; the dialog colours are selected afterwards.
 void WriteHighlighted(const ShortText& text);
 // Clears the screen in the dialog colours and centres the title (with " (n)" when n > 0) on

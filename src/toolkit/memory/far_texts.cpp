@@ -34,6 +34,18 @@ ShortText FarTextTable::Get(int index) const {
   return ReadHeapText(EntryAddress(index));
 }
 
+std::uint8_t FarTextTable::LastCharacter(int index) const {
+  if (index < 0 || index >= count_) return 0;
+  const pc::FarPtr entry = EntryAddress(index);
+  std::uint8_t length = 0;
+  pc::CopyFromMemory(&length, entry, 1);
+  std::uint8_t last = 0;
+  if (length > 0)
+    pc::CopyFromMemory(
+        &last, pc::FarPtr{entry.segment, static_cast<std::uint16_t>(entry.offset + length)}, 1);
+  return last;
+}
+
 void FarTextTable::Set(int index, const ShortText& text) {
   if (index < 0 || index >= count_) return;
   const pc::FarPtr entry = EntryAddress(index);

@@ -23,6 +23,8 @@ class FarTextTable {
   int Capacity() const { return capacity_; }
   // Entry index (0-based); outside the table gives the empty text.
   ShortText Get(int index) const;
+  // The entry's last character without reading the rest (0 for an empty entry or outside).
+  std::uint8_t LastCharacter(int index) const;
   // Stores the text (cut to the capacity); outside the table changes nothing.
   void Set(int index, const ShortText& text);
   // Every entry of a table of the same shape.
