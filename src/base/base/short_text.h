@@ -109,8 +109,10 @@ class ShortText {
   constexpr int Find(const ShortText& needle, int from = 1) const {
     if (needle.Empty()) return 0;
     const std::uint8_t first = needle.AtIndex(0);
-    for (int start = std::max(from, 1); start + needle.length_ - 1 <= length_; ++start) {
-      if (AtIndex(start - 1) != first) continue;
+    const int last_start = length_ - needle.length_ + 1;
+    // Only where the first character is found can the needle start.
+    for (int start = Find(first, from); start > 0 && start <= last_start;
+         start = Find(first, start + 1)) {
       int j = 1;
       while (j < needle.length_ && AtIndex(start - 1 + j) == needle.AtIndex(j)) ++j;
       if (j == needle.length_) return start;

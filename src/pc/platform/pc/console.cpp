@@ -115,7 +115,9 @@ void ConsoleWriteChar(std::uint8_t character) {
 }
 
 bool IsConsoleControl(std::uint8_t character) {
-  return character == 7 || character == 8 || character == 10 || character == 13;
+  // Bell, backspace, line feed and carriage return: bits 7, 8, 10 and 13.
+  constexpr unsigned kControls = (1u << 7) | (1u << 8) | (1u << 10) | (1u << 13);
+  return character < 14 && ((kControls >> character) & 1u) != 0;
 }
 
 void ConsoleWrite(const ShortText& text) {
@@ -131,8 +133,8 @@ void ConsoleWrite(const ShortText& text) {
     }
     CellPosition at = CursorPosition();
     int run = 1;
-    const int room = std::max(Right() - at.column + 1, 1);
-    while (run < room && i + run < length && !IsConsoleControl(characters[i + run])) ++run;
+    const int most = std::min(std::max(Right() - at.column + 1, 1), length - i);
+    while (run < most && !IsConsoleControl(characters[i + run])) ++run;
     WriteCells(at.column, at.row, characters + i, run, State().attribute);
     i += run;
     at.column += run;
