@@ -17,6 +17,12 @@ then pages of about 60 lines (a page header, a topic start and end, example line
             open at once and take turns key by key (a load that comes and goes on the machine
             falls on both). Median per screen over all screens of a run, then the median over
             the runs; likewise the bytes the terminal received for a screen.
+  own time  one more paging run with the kernel's system-call tracepoints recorded (perf, when
+            it may): per screen, from the program's wake on the key (its first system call
+            returning) to the start of its last write of the answer, median over the screens.
+            The part of a screen's time that is the program's own work; the rest is the pseudo-
+            terminal's and the reader's wakes. Kept out of the paging runs: tracing slows each
+            system call a little, and the programs make different numbers of them.
   memory    peak resident memory (VmHWM) of each program after its paging, median over the runs
   search    FindTextLine of the last line's text (bench_manual_scan: wall time of the call on
             the headless PC) against `grep -b -m1 -F` on the same file, medians over RUNS
@@ -26,6 +32,8 @@ then pages of about 60 lines (a page header, a topic start and end, example line
 import fcntl
 import os
 import pty
+import re
+import shutil
 import select
 import statistics
 import struct
@@ -150,6 +158,61 @@ def page_in_terminals(programs):
             for t, b, m in zip(times, sizes, memory)]
 
 
+def traced_own_times(programs):
+    """Pages once with each program's system calls recorded: per program the median time from
+    its wake on a key to the start of its last write of the answer (seconds), or None when perf
+    cannot record tracepoints here."""
+    if shutil.which("perf") is None:
+        return None
+    started = [start_in_terminal(argv) for argv in programs]
+    with tempfile.TemporaryDirectory() as tmp:
+        records = [os.path.join(tmp, "%d.data" % i) for i in range(len(programs))]
+        recorders = [subprocess.Popen(["perf", "record", "-q", "-o", record,
+                                       "-e", "raw_syscalls:sys_enter",
+                                       "-e", "raw_syscalls:sys_exit", "-p", str(pid)],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                     for record, (pid, _) in zip(records, started)]
+        time.sleep(1.0)  # perf attached
+        for key in [PGDN] * SCREENS + [PGUP] * SCREENS:
+            for _, fd in started:
+                os.write(fd, key)
+                read_until_quiet(fd, QUIET)
+        for recorder in recorders:
+            recorder.send_signal(2)
+        for recorder in recorders:
+            recorder.wait()
+        for pid, fd in started:
+            stop_in_terminal(pid, fd)
+        return [own_time_of_record(record) for record in records]
+
+
+def own_time_of_record(record):
+    script = subprocess.run(["perf", "script", "-i", record], capture_output=True, text=True)
+    events = []
+    for line in script.stdout.splitlines():
+        m = re.search(r" (\d+\.\d+):\s+raw_syscalls:sys_(enter|exit): NR (-?\d+)", line)
+        if m:
+            events.append((float(m.group(1)), m.group(2), int(m.group(3))))
+    if not events:
+        return None
+    # Screens are answered QUIET seconds apart: a gap of half that starts the next one.
+    bursts, burst = [], [events[0]]
+    for event in events[1:]:
+        if event[0] - burst[-1][0] > QUIET / 2:
+            bursts.append(burst)
+            burst = []
+        burst.append(event)
+    bursts.append(burst)
+    write = 1  # the system call's number on x86-64 and the other Linux ABIs of note here
+    times = []
+    for burst in bursts[1:-1]:
+        writes = [t for t, kind, number in burst if kind == "enter" and number == write]
+        wake = next((t for t, kind, _ in burst if kind == "exit"), None)
+        if writes and wake is not None and writes[-1] >= wake:
+            times.append(writes[-1] - wake)
+    return statistics.median(times) if times else None
+
+
 def wall(argv):
     start = time.monotonic()
     subprocess.run(argv, stdout=subprocess.DEVNULL, check=False)
@@ -216,6 +279,12 @@ def main():
                 bs = statistics.median(b_screen)
                 print("  baseline %.3f ms/screen (ratio to less %.2f, talmor/baseline %.2f), "
                       "%d bytes/screen" % (bs * 1e3, bs / ls, ts / bs, statistics.median(b_bytes)))
+            own = traced_own_times([[talmor, "--manual", path], ["less", path]])
+            if own is None or None in own:
+                print("  own time skipped (perf cannot record system-call tracepoints here)")
+            else:
+                print("  own time talmor %.0f us/screen  less %.0f us/screen  ratio %.2f" %
+                      (own[0] * 1e6, own[1] * 1e6, own[0] / own[1]))
             print("  memory   talmor %d KB  less %d KB  ratio %.2f" % (tm, lm, tm / lm))
             print("  search   FindTextLine %.1f ms  grep %.1f ms  ratio %.2f" %
                   (tf * 1e3, gf * 1e3, tf / gf))

@@ -22,6 +22,35 @@ TEST(ShortText, AppendCutsAt255) {
   EXPECT_EQ((t + "xyz"_t).Length(), 255);
 }
 
+// The needle's first character recurs before the needle, the needle ends the text, the search
+// starts before, at and past a match, and the text is as long as a text can be.
+TEST(ShortText, FindTextFromAPosition) {
+  struct Case {
+    const char* text;
+    const char* needle;
+    int from;
+    int found;
+  };
+  const Case cases[] = {
+      {"aaab", "aab", 1, 2},      {"aaab", "aab", 3, 0},   {"abcabc", "abc", 1, 1},
+      {"abcabc", "abc", 2, 4},    {"abcabc", "abc", 4, 4}, {"abcabc", "abc", 5, 0},
+      {"abcabc", "bc", -3, 2},    {"abc", "abcd", 1, 0},   {"abc", "abc", 1, 1},
+      {"abc", "c", 3, 3},         {"abc", "c", 4, 0},      {"ab\r\n", "\r\n", 1, 3},
+      {"a\nb\n\r", "\n\r", 1, 4}, {"", "a", 1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortText::FromBytes(c.text).Find(ShortText::FromBytes(c.needle), c.from), c.found)
+        << c.text << " / " << c.needle << " from " << c.from;
+  }
+  ShortText longest;
+  for (int i = 0; i < ShortText::kMaxLength - 2; ++i) longest += static_cast<std::uint8_t>('x');
+  longest += "yz"_t;
+  EXPECT_EQ(longest.Find("yz"_t), ShortText::kMaxLength - 1);
+  EXPECT_EQ(longest.Find("xy"_t), ShortText::kMaxLength - 2);
+  EXPECT_EQ(longest.Find("zz"_t), 0);
+  static_assert("abcabc"_t.Find("ca"_t) == 3);  // also when worked out while compiling
+}
+
 TEST(ShortText, OneBasedHelpers) {
   const ShortText t = "abcdef"_t;
   EXPECT_EQ(t.Sub(2, 3), "bcd"_t);
