@@ -25,7 +25,8 @@ then pages of about 60 lines (a page header, a topic start and end, example line
             system call a little, and the programs make different numbers of them.
   memory    peak resident memory (VmHWM) of each program after its paging, median over the runs
   search    FindTextLine of the last line's text (bench_manual_scan: wall time of the call on
-            the headless PC) against `grep -b -m1 -F` on the same file, medians over RUNS
+            the headless PC) against `grep -b -m1 -F` on the same file (wall time of the
+            process), SEARCHES (default 5) of each a run taking turns; medians over all
   reads     the host reads the PC's kernel made per screen paged (bench_manual_scan's counter,
             headless, SCREENS forwards and back)
 """
@@ -47,6 +48,7 @@ RUNS = int(os.environ.get("RUNS", "3"))
 SCREENS = int(os.environ.get("SCREENS", "1000"))
 SIZES_MB = [int(s) for s in os.environ.get("SIZES_MB", "1 100").split()]
 QUIET = float(os.environ.get("QUIET", "0.02"))
+SEARCHES = int(os.environ.get("SEARCHES", "5"))
 PGDN, PGUP = b"\x1b[6~", b"\x1b[5~"
 LAST_TEXT = "ENDMARKER-QZXV-LAST-LINE"
 
@@ -162,7 +164,7 @@ def traced_own_times(programs):
     """Pages once with each program's system calls recorded: per program the median time from
     its wake on a key to the start of its last write of the answer (seconds), or None when perf
     cannot record tracepoints here."""
-    if shutil.which("perf") is None:
+    if shutil.which("perf") is None or os.uname().machine != "x86_64":
         return None
     started = [start_in_terminal(argv) for argv in programs]
     with tempfile.TemporaryDirectory() as tmp:
@@ -203,7 +205,7 @@ def own_time_of_record(record):
             burst = []
         burst.append(event)
     bursts.append(burst)
-    write = 1  # the system call's number on x86-64 and the other Linux ABIs of note here
+    write = 1  # write's number on x86-64
     times = []
     for burst in bursts[1:-1]:
         writes = [t for t, kind, number in burst if kind == "enter" and number == write]
@@ -256,17 +258,20 @@ def main():
                 if baseline:
                     b_screen.append(results[2][0])
                     b_bytes.append(results[2][1])
-                # The file back in the page cache for both searches: the paging may have let
-                # the machine's other work push it out, and grep, run second, would find it
-                # brought back by FindTextLine.
-                subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
-                out = subprocess.run([scan, path, LAST_TEXT, str(SCREENS)], capture_output=True,
-                                     text=True, check=True).stdout
-                figures = dict(line.split() for line in out.splitlines())
-                finds.append(float(figures["find_seconds"]))
-                reads = int(figures["page_host_reads"]) / int(figures["page_screens"])
-                subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
-                greps.append(wall(["grep", "-b", "-m1", "-F", LAST_TEXT, path]))
+                # The searches take turns, SEARCHES of each a run: a load that comes and goes
+                # falls on both. The file is put back in the page cache before each: the paging
+                # or the machine's other work may have pushed it out, and the one run second
+                # would find it brought back by the first.
+                for i in range(SEARCHES):
+                    subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
+                    out = subprocess.run([scan, path, LAST_TEXT, str(SCREENS if i == 0 else 0)],
+                                         capture_output=True, text=True, check=True).stdout
+                    figures = dict(line.split() for line in out.splitlines())
+                    finds.append(float(figures["find_seconds"]))
+                    if i == 0:
+                        reads = int(figures["page_host_reads"]) / int(figures["page_screens"])
+                    subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
+                    greps.append(wall(["grep", "-b", "-m1", "-F", LAST_TEXT, path]))
             ts, ls = statistics.median(t_screen), statistics.median(l_screen)
             tm, lm = statistics.median(t_mem), statistics.median(l_mem)
             tf, gf = statistics.median(finds), statistics.median(greps)
