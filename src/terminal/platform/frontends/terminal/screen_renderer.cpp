@@ -155,39 +155,29 @@ void ScreenRenderer::MakePens(bool monochrome) {
   pen_changes_ = {};
 }
 
-// One pass over the row: each cell's pen, glyph and erasability, and whether it changed.
-void ScreenRenderer::LookAtRow(const std::uint8_t* now, const std::uint8_t* was,
-                               RowLooks& looks) const {
-  // Copies of the cells: the looks written cannot change them, so the loops run unhindered.
-  std::array<std::uint8_t, kScreenColumns * 2> cells;
-  std::memcpy(cells.data(), now, cells.size());
-  RowLooks row;
-  for (int c = 0; c < kScreenColumns; ++c) {
-    const std::uint8_t code = cells[c * 2];
-    const std::uint8_t attribute = cells[c * 2 + 1];
-    const AttributeLook a = attribute_looks_[attribute];
-    if (a.invisible) {
-      row.pen[c] = kInvisiblePen;
-      row.glyph[c] = ' ';
-      row.erased[c] = a.erased;
-      continue;
-    }
-    const std::uint8_t kind = glyph_kinds_[code];
-    row.pen[c] = static_cast<std::uint16_t>(attribute + (kind & kAlternateGlyph ? kAlternatePen : 0));
-    row.glyph[c] = code;
-    row.erased[c] = kind & kBlankGlyph ? a.erased : kNotErasable;
-  }
-  row.erased[kScreenColumns] = kNotErasable;
+inline ScreenRenderer::Look ScreenRenderer::LookAt(const std::uint8_t* cell) const {
+  const std::uint8_t code = cell[0];
+  const std::uint8_t attribute = cell[1];
+  const AttributeLook a = attribute_looks_[attribute];
+  if (a.invisible) return {kInvisiblePen, ' ', a.erased};
+  const std::uint8_t kind = glyph_kinds_[code];
+  return {attribute + (kind & kAlternateGlyph ? kAlternatePen : 0), code,
+          kind & kBlankGlyph ? a.erased : kNotErasable};
+}
+
+// Which cells differ from `was` (all of them when it is null), in one pass that the compiler
+// can do many cells at a time.
+void ScreenRenderer::FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row) {
+  row.cells = now;
   if (was == nullptr) {
     row.changed.fill(true);
-  } else {
-    std::array<std::uint8_t, kScreenColumns * 2> shown;
-    std::memcpy(shown.data(), was, shown.size());
-    for (int c = 0; c < kScreenColumns; ++c)
-      row.changed[c] = (cells[c * 2] ^ shown[c * 2]) | (cells[c * 2 + 1] ^ shown[c * 2 + 1]);
-    row.changed[kScreenColumns] = true;
+    return;
   }
-  looks = row;
+  std::array<bool, kScreenColumns + 1> changed;
+  for (int c = 0; c < kScreenColumns; ++c)
+    changed[c] = (now[c * 2] ^ was[c * 2]) | (now[c * 2 + 1] ^ was[c * 2 + 1]);
+  changed[kScreenColumns] = true;
+  row.changed = changed;
 }
 
 std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen& to) const {
@@ -250,7 +240,7 @@ void ScreenRenderer::Put(int pen, const Glyph& glyph, std::string& out) {
 // Moves the cursor to (row, column) of the row: by rewriting the unchanged cells before it,
 // from the cursor or from the start of the row after a return, when that is shorter than the
 // jump.
-void ScreenRenderer::MoveTo(int row, int column, const RowLooks& looks, std::string& out) {
+void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
   const std::size_t jump = Jump(row, column).size();
   int from = -1;
@@ -264,8 +254,9 @@ void ScreenRenderer::MoveTo(int row, int column, const RowLooks& looks, std::str
   if (from >= 0 && column - from <= kLongestRewrite) {
     int pen = pen_;
     for (int c = from; c < column; ++c) {
-      cost += PenChangeLength(pen, looks.pen[c]) + glyphs_[looks.glyph[c]].length;
-      pen = looks.pen[c];
+      const Look look = LookAt(cells.cells + c * 2);
+      cost += PenChangeLength(pen, look.pen) + glyphs_[look.glyph].length;
+      pen = look.pen;
     }
     if (cost < jump) {
       if (from != cursor_column_ || row != cursor_row_) {
@@ -273,7 +264,10 @@ void ScreenRenderer::MoveTo(int row, int column, const RowLooks& looks, std::str
         cursor_row_ = row;
         cursor_column_ = 0;
       }
-      for (int c = from; c < column; ++c) Put(looks.pen[c], glyphs_[looks.glyph[c]], out);
+      for (int c = from; c < column; ++c) {
+        const Look look = LookAt(cells.cells + c * 2);
+        Put(look.pen, glyphs_[look.glyph], out);
+      }
       return;
     }
   }
@@ -311,36 +305,41 @@ std::string_view ScreenRenderer::Motion(int row, int column) {
 }
 
 // Brings the changed cells of a row to their looks.
-void ScreenRenderer::RenderRow(int row, const RowLooks& looks, std::string& out) {
+void ScreenRenderer::RenderRow(int row, const Row& cells, std::string& out) {
   int column = 0;
   for (;;) {
-    while (!looks.changed[column]) ++column;
+    while (!cells.changed[column]) ++column;
     if (column >= kScreenColumns) return;
-    MoveTo(row, column, looks, out);
-    column = looks.erased[column] != kNotErasable ? DrawBlanks(row, column, looks, out)
-                                                  : DrawText(column, looks, out);
+    MoveTo(row, column, cells, out);
+    column = LookAt(cells.cells + column * 2).erased != kNotErasable
+                 ? DrawBlanks(row, column, cells, out)
+                 : DrawText(column, cells, out);
   }
 }
 
 // Draws the changed cells from the cursor at `column` on, up to an unchanged cell or two blanks
 // that might be erased. Gives the column after the cells drawn.
-int ScreenRenderer::DrawText(int column, const RowLooks& looks, std::string& out) {
+int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
   // The glyphs of one pen are gathered and appended at once.
   std::array<char, kScreenColumns * 3 + 1> text;
   std::size_t length = 0;
   int c = column;
-  do {
-    if (looks.pen[c] != pen_) {
+  Look look = LookAt(cells.cells + c * 2);
+  for (;;) {
+    if (look.pen != pen_) {
       out.append(text.data(), length);
       length = 0;
-      ChangePen(looks.pen[c], out);
+      ChangePen(look.pen, out);
     }
-    const Glyph& glyph = glyphs_[looks.glyph[c]];
+    const Glyph& glyph = glyphs_[look.glyph];
     std::memcpy(text.data() + length, &glyph, sizeof glyph);
     length += glyph.length;
-    ++c;
-  } while (c < kScreenColumns && looks.changed[c] &&
-           !(looks.erased[c] != kNotErasable && looks.erased[c + 1] != kNotErasable));
+    if (++c >= kScreenColumns || !cells.changed[c]) break;
+    look = LookAt(cells.cells + c * 2);
+    if (look.erased != kNotErasable && c + 1 < kScreenColumns &&
+        LookAt(cells.cells + c * 2 + 2).erased != kNotErasable)
+      break;
+  }
   out.append(text.data(), length);
   cursor_column_ += c - column;
   // Past the last column terminals differ (wrap pending, stay, wrap): forget where it is.
@@ -350,23 +349,23 @@ int ScreenRenderer::DrawText(int column, const RowLooks& looks, std::string& out
 
 // Draws the run of blanks of one look from the cursor at `column`, which has changed: by erasing
 // them when that is shorter than writing them. Gives the column after the cells drawn.
-int ScreenRenderer::DrawBlanks(int row, int column, const RowLooks& looks, std::string& out) {
-  const std::uint16_t colours = looks.erased[column];
+int ScreenRenderer::DrawBlanks(int row, int column, const Row& cells, std::string& out) {
+  const Look first = LookAt(cells.cells + column * 2);
   int end = column + 1;  // the blanks that erase alike: [column, end)
   int last_changed = column;
-  for (; looks.erased[end] == colours; ++end) {
-    if (looks.changed[end]) last_changed = end;
+  for (; end < kScreenColumns && LookAt(cells.cells + end * 2).erased == first.erased; ++end) {
+    if (cells.changed[end]) last_changed = end;
   }
   const int count = last_changed - column + 1;
   // An erase leaves the cursor at the run's start: a later change on the row needs a move.
   int next = end;
-  while (!looks.changed[next]) ++next;
+  while (!cells.changed[next]) ++next;
   const std::size_t move_after = next < kScreenColumns ? MotionLength(row, next) : 0;
 
   std::string_view erase;
   std::size_t cost = static_cast<std::size_t>(count);  // of writing the blanks
   const bool to_row_end =
-      end == kScreenColumns && (rows_end_with_screen_ || colours == kDefaultColours);
+      end == kScreenColumns && (rows_end_with_screen_ || first.erased == kDefaultColours);
   if (to_row_end && !codes_.erase_line.empty() && codes_.erase_line.size() < cost) {
     erase = codes_.erase_line;
     cost = erase.size();
@@ -374,7 +373,7 @@ int ScreenRenderer::DrawBlanks(int row, int column, const RowLooks& looks, std::
   const std::string& characters = erase_characters_[static_cast<std::size_t>(count)];
   if (!characters.empty() && characters.size() + move_after < cost) erase = characters;
 
-  ChangePen(looks.pen[column], out);  // with bce the erased cells take its colours
+  ChangePen(first.pen, out);  // with bce the erased cells take its colours
   if (erase.empty()) {
     out.append(static_cast<std::size_t>(count), ' ');
     cursor_column_ += count;
@@ -392,14 +391,14 @@ void ScreenRenderer::Render(const Frame& frame, std::string& out) {
     pen_ = -1;  // its number now stands for another pen
   }
   constexpr std::size_t kRowBytes = std::size_t{kScreenColumns} * 2;
-  RowLooks looks;
+  Row cells;
   for (int row = 0; row < kScreenRows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row) * kRowBytes;
     const std::uint8_t* now = frame.cells + start;
     const std::uint8_t* was = shown_valid_ ? shown_.data() + start : nullptr;
     if (was != nullptr && std::memcmp(now, was, kRowBytes) == 0) continue;
-    LookAtRow(now, was, looks);
-    RenderRow(row, looks, out);
+    FindChanges(now, was, cells);
+    RenderRow(row, cells, out);
   }
   std::memcpy(shown_.data(), frame.cells, shown_.size());
   shown_valid_ = true;

@@ -77,27 +77,32 @@ class ScreenRenderer {
     std::uint16_t erased = kNotErasable;  // what a blank in it is erased with
     bool invisible = false;
   };
-  // The looks of one row's cells, worked out in one pass for the drawing that follows; one
-  // column past the row ends every run (not erasable, changed).
-  struct RowLooks {
-    std::array<std::uint16_t, pc::kScreenColumns> pen;
-    std::array<std::uint8_t, pc::kScreenColumns> glyph;
-    std::array<std::uint16_t, pc::kScreenColumns + 1>
-        erased;  // kNotErasable: not an erasable blank
+  // How a cell is drawn: its pen, the glyph of its character and, for a blank that can be
+  // erased, what it is erased with (else kNotErasable).
+  struct Look {
+    int pen = 0;
+    std::uint8_t glyph = 0;
+    std::uint16_t erased = kNotErasable;
+  };
+  // A row being drawn: its cells and which of them changed, worked out in one pass. One column
+  // past the row counts as changed, to end the searches for the next change.
+  struct Row {
+    const std::uint8_t* cells = nullptr;
     std::array<bool, pc::kScreenColumns + 1> changed;
   };
 
   void MakePens(bool monochrome);
   Pen PenOf(int pen) const;
-  void LookAtRow(const std::uint8_t* now, const std::uint8_t* was, RowLooks& looks) const;
-  void RenderRow(int row, const RowLooks& looks, std::string& out);
-  int DrawText(int column, const RowLooks& looks, std::string& out);
-  int DrawBlanks(int row, int column, const RowLooks& looks, std::string& out);
+  Look LookAt(const std::uint8_t* cell) const;
+  static void FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row);
+  void RenderRow(int row, const Row& cells, std::string& out);
+  int DrawText(int column, const Row& cells, std::string& out);
+  int DrawBlanks(int row, int column, const Row& cells, std::string& out);
   void ChangePen(int pen, std::string& out);
   std::size_t PenChangeLength(int from, int to);
   std::string_view PenChangeText(int from, int to);
   std::string PenChange(const std::optional<Pen>& from, const Pen& to) const;
-  void MoveTo(int row, int column, const RowLooks& looks, std::string& out);
+  void MoveTo(int row, int column, const Row& cells, std::string& out);
   void Put(int pen, const Glyph& glyph, std::string& out);
   // The shortest way to the cell from where the cursor is without drawing: a return (and a row
   // down) to the start of a row, else the terminal's motion.
