@@ -165,18 +165,18 @@ inline ScreenRenderer::Look ScreenRenderer::LookAt(const std::uint8_t* cell) con
           kind & kBlankGlyph ? a.erased : kNotErasable};
 }
 
-// Which cells differ from `was` (all of them when it is null), in one pass that the compiler
-// can do many cells at a time.
+// Which cells differ from `was` (all of them when it is null), in one loop that the compiler
+// does many cells at a time.
 void ScreenRenderer::FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row) {
   row.cells = now;
   if (was == nullptr) {
-    row.changed.fill(true);
+    row.changed.fill(1);
     return;
   }
-  std::array<bool, kScreenColumns + 1> changed;
+  std::array<std::uint8_t, kScreenColumns + 1> changed;
   for (int c = 0; c < kScreenColumns; ++c)
-    changed[c] = (now[c * 2] ^ was[c * 2]) | (now[c * 2 + 1] ^ was[c * 2 + 1]);
-  changed[kScreenColumns] = true;
+    changed[c] = (now[c * 2] != was[c * 2]) | (now[c * 2 + 1] != was[c * 2 + 1]);
+  changed[kScreenColumns] = 1;
   row.changed = changed;
 }
 
@@ -242,14 +242,14 @@ void ScreenRenderer::Put(int pen, const Glyph& glyph, std::string& out) {
 // jump.
 void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
-  const std::size_t jump = Jump(row, column).size();
+  const std::size_t jump = JumpLength(row, column);
   int from = -1;
   std::size_t cost = 0;
   if (cursor_known_ && cursor_row_ == row && cursor_column_ < column) {
     from = cursor_column_;
   } else if (cursor_known_ && (cursor_row_ == row || cursor_row_ + 1 == row)) {
     from = 0;
-    cost = Jump(row, 0).size();
+    cost = JumpLength(row, 0);
   }
   if (from >= 0 && column - from <= kLongestRewrite) {
     int pen = pen_;
@@ -277,13 +277,37 @@ void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& 
   cursor_column_ = column;
 }
 
-std::string_view ScreenRenderer::Jump(int row, int column) {
+ScreenRenderer::Way ScreenRenderer::WayTo(int row, int column) {
   if (cursor_known_ && column == 0) {
-    if (row == cursor_row_ && !codes_.carriage_return.empty()) return codes_.carriage_return;
+    if (row == cursor_row_ && !codes_.carriage_return.empty()) return Way::kReturn;
     if (row == cursor_row_ + 1 && !next_line_.empty() && next_line_.size() < MotionLength(row, 0))
+      return Way::kNextLine;
+  }
+  return Way::kMotion;
+}
+
+std::string_view ScreenRenderer::Jump(int row, int column) {
+  switch (WayTo(row, column)) {
+    case Way::kReturn:
+      return codes_.carriage_return;
+    case Way::kNextLine:
       return next_line_;
+    case Way::kMotion:
+      break;
   }
   return Motion(row, column);
+}
+
+std::size_t ScreenRenderer::JumpLength(int row, int column) {
+  switch (WayTo(row, column)) {
+    case Way::kReturn:
+      return codes_.carriage_return.size();
+    case Way::kNextLine:
+      return next_line_.size();
+    case Way::kMotion:
+      break;
+  }
+  return MotionLength(row, column);
 }
 
 std::size_t ScreenRenderer::MotionLength(int row, int column) {
@@ -304,11 +328,17 @@ std::string_view ScreenRenderer::Motion(int row, int column) {
   return {bytes.data(), length};
 }
 
+// The first changed cell from `column` on, kScreenColumns when there is none.
+int ScreenRenderer::NextChange(const Row& cells, int column) {
+  const void* found = std::memchr(cells.changed.data() + column, 1, cells.changed.size() - column);
+  return static_cast<int>(static_cast<const std::uint8_t*>(found) - cells.changed.data());
+}
+
 // Brings the changed cells of a row to their looks.
 void ScreenRenderer::RenderRow(int row, const Row& cells, std::string& out) {
   int column = 0;
   for (;;) {
-    while (!cells.changed[column]) ++column;
+    column = NextChange(cells, column);
     if (column >= kScreenColumns) return;
     MoveTo(row, column, cells, out);
     column = LookAt(cells.cells + column * 2).erased != kNotErasable
@@ -351,15 +381,18 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
 // them when that is shorter than writing them. Gives the column after the cells drawn.
 int ScreenRenderer::DrawBlanks(int row, int column, const Row& cells, std::string& out) {
   const Look first = LookAt(cells.cells + column * 2);
+  const std::uint8_t* start = cells.cells + column * 2;
   int end = column + 1;  // the blanks that erase alike: [column, end)
   int last_changed = column;
-  for (; end < kScreenColumns && LookAt(cells.cells + end * 2).erased == first.erased; ++end) {
+  for (; end < kScreenColumns; ++end) {
+    // Most runs are one cell repeated, which needs no look.
+    const std::uint8_t* cell = cells.cells + end * 2;
+    if ((cell[0] != start[0] || cell[1] != start[1]) && LookAt(cell).erased != first.erased) break;
     if (cells.changed[end]) last_changed = end;
   }
   const int count = last_changed - column + 1;
   // An erase leaves the cursor at the run's start: a later change on the row needs a move.
-  int next = end;
-  while (!cells.changed[next]) ++next;
+  const int next = NextChange(cells, end);
   const std::size_t move_after = next < kScreenColumns ? MotionLength(row, next) : 0;
 
   std::string_view erase;

@@ -84,17 +84,18 @@ class ScreenRenderer {
     std::uint8_t glyph = 0;
     std::uint16_t erased = kNotErasable;
   };
-  // A row being drawn: its cells and which of them changed, worked out in one pass. One column
-  // past the row counts as changed, to end the searches for the next change.
+  // A row being drawn: its cells and which of them changed (0 or 1 each), worked out in one
+  // pass. One column past the row counts as changed, to end the searches for the next change.
   struct Row {
     const std::uint8_t* cells = nullptr;
-    std::array<bool, pc::kScreenColumns + 1> changed;
+    std::array<std::uint8_t, pc::kScreenColumns + 1> changed;
   };
 
   void MakePens(bool monochrome);
   Pen PenOf(int pen) const;
   Look LookAt(const std::uint8_t* cell) const;
   static void FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row);
+  static int NextChange(const Row& cells, int column);
   void RenderRow(int row, const Row& cells, std::string& out);
   int DrawText(int column, const Row& cells, std::string& out);
   int DrawBlanks(int row, int column, const Row& cells, std::string& out);
@@ -105,8 +106,12 @@ class ScreenRenderer {
   void MoveTo(int row, int column, const Row& cells, std::string& out);
   void Put(int pen, const Glyph& glyph, std::string& out);
   // The shortest way to the cell from where the cursor is without drawing: a return (and a row
-  // down) to the start of a row, else the terminal's motion.
+  // down) to the start of a row, else the terminal's motion. Its length alone is what most
+  // moves weighed against rewriting a gap need.
+  enum class Way { kReturn, kNextLine, kMotion };
+  Way WayTo(int row, int column);
   std::string_view Jump(int row, int column);
+  std::size_t JumpLength(int row, int column);
   // The terminal's motion to a cell, formatted once: formatting it costs more than the rest of
   // drawing a cell. Its length is kept apart for the many moves that weigh it against rewriting
   // a short gap and are not made.
