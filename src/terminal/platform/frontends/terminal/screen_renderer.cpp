@@ -353,8 +353,10 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
   // The glyphs of one pen are gathered and appended at once.
   std::array<char, kScreenColumns * 3 + 1> text;
   std::size_t length = 0;
+  const std::uint8_t* const row = cells.cells;
+  const std::uint8_t* const changed = cells.changed.data();
   int c = column;
-  Look look = LookAt(cells.cells + c * 2);
+  Look look = LookAt(row + c * 2);
   for (;;) {
     if (look.pen != pen_) {
       out.append(text.data(), length);
@@ -364,10 +366,10 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
     const Glyph& glyph = glyphs_[look.glyph];
     std::memcpy(text.data() + length, &glyph, sizeof glyph);
     length += glyph.length;
-    if (++c >= kScreenColumns || !cells.changed[c]) break;
-    look = LookAt(cells.cells + c * 2);
+    if (++c >= kScreenColumns || !changed[c]) break;
+    look = LookAt(row + c * 2);
     if (look.erased != kNotErasable && c + 1 < kScreenColumns &&
-        LookAt(cells.cells + c * 2 + 2).erased != kNotErasable)
+        LookAt(row + c * 2 + 2).erased != kNotErasable)
       break;
   }
   out.append(text.data(), length);
