@@ -328,6 +328,22 @@ std::string_view ScreenRenderer::Motion(int row, int column) {
   return {bytes.data(), length};
 }
 
+// The end of the run of cells equal to the one at `column`. Four cells are compared at once:
+// rows end in long runs of blanks.
+int ScreenRenderer::RepeatEnd(const std::uint8_t* row, int column) {
+  std::uint16_t cell;
+  std::memcpy(&cell, row + column * 2, 2);
+  const std::uint64_t four = cell * std::uint64_t{0x0001000100010001};
+  int end = column + 1;
+  for (; end + 4 <= kScreenColumns; end += 4) {
+    std::uint64_t next;
+    std::memcpy(&next, row + end * 2, 8);
+    if (next != four) break;
+  }
+  while (end < kScreenColumns && std::memcmp(row + end * 2, &cell, 2) == 0) ++end;
+  return end;
+}
+
 // The first changed cell from `column` on, kScreenColumns when there is none.
 int ScreenRenderer::NextChange(const Row& cells, int column) {
   const void* found = std::memchr(cells.changed.data() + column, 1, cells.changed.size() - column);
@@ -383,15 +399,13 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
 // them when that is shorter than writing them. Gives the column after the cells drawn.
 int ScreenRenderer::DrawBlanks(int row, int column, const Row& cells, std::string& out) {
   const Look first = LookAt(cells.cells + column * 2);
-  const std::uint8_t* start = cells.cells + column * 2;
-  int end = column + 1;  // the blanks that erase alike: [column, end)
-  int last_changed = column;
-  for (; end < kScreenColumns; ++end) {
-    // Most runs are one cell repeated, which needs no look.
-    const std::uint8_t* cell = cells.cells + end * 2;
-    if ((cell[0] != start[0] || cell[1] != start[1]) && LookAt(cell).erased != first.erased) break;
-    if (cells.changed[end]) last_changed = end;
-  }
+  // The blanks that erase alike, [column, end): mostly one cell repeated, taken without looks.
+  int end = column;
+  do {
+    end = RepeatEnd(cells.cells, end);
+  } while (end < kScreenColumns && LookAt(cells.cells + end * 2).erased == first.erased);
+  int last_changed = end - 1;
+  while (!cells.changed[last_changed]) --last_changed;  // the run's first cell changed
   const int count = last_changed - column + 1;
   // An erase leaves the cursor at the run's start: a later change on the row needs a move.
   const int next = NextChange(cells, end);

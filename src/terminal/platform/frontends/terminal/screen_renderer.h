@@ -96,6 +96,7 @@ class ScreenRenderer {
   Look LookAt(const std::uint8_t* cell) const;
   static void FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row);
   static int NextChange(const Row& cells, int column);
+  static int RepeatEnd(const std::uint8_t* row, int column);
   void RenderRow(int row, const Row& cells, std::string& out);
   int DrawText(int column, const Row& cells, std::string& out);
   int DrawBlanks(int row, int column, const Row& cells, std::string& out);
