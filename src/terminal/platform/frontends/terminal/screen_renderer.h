@@ -135,10 +135,10 @@ class ScreenRenderer {
   std::optional<bool> cursor_shown_;
   // The pen changes made lately, by the pens' numbers (from -1: the pen unknown): the same few
   // recur from frame to frame, and making one builds strings.
-  static constexpr std::size_t kKeptPenChange = 30,
-                               kKeptPenChanges = 16;  // longer ones are made each time
+  static constexpr std::size_t kKeptPenChanges = 16;
+  static constexpr std::size_t kKeptPenChange = 30;  // longer ones are made each time
   struct KeptPenChange {
-    std::int16_t from = 0, to = 0;  // from == to: empty
+    std::int16_t from = 0, to = 0;  // from == to: none kept
     std::uint8_t length = 0;
     std::array<char, kKeptPenChange> bytes{};
   };
