@@ -277,7 +277,7 @@ void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& 
   cursor_column_ = column;
 }
 
-ScreenRenderer::Way ScreenRenderer::WayTo(int row, int column) {
+inline ScreenRenderer::Way ScreenRenderer::WayTo(int row, int column) {
   if (cursor_known_ && column == 0) {
     if (row == cursor_row_ && !codes_.carriage_return.empty()) return Way::kReturn;
     if (row == cursor_row_ + 1 && !next_line_.empty() && next_line_.size() < MotionLength(row, 0))
@@ -298,7 +298,7 @@ std::string_view ScreenRenderer::Jump(int row, int column) {
   return Motion(row, column);
 }
 
-std::size_t ScreenRenderer::JumpLength(int row, int column) {
+inline std::size_t ScreenRenderer::JumpLength(int row, int column) {
   switch (WayTo(row, column)) {
     case Way::kReturn:
       return codes_.carriage_return.size();
@@ -310,7 +310,7 @@ std::size_t ScreenRenderer::JumpLength(int row, int column) {
   return MotionLength(row, column);
 }
 
-std::size_t ScreenRenderer::MotionLength(int row, int column) {
+inline std::size_t ScreenRenderer::MotionLength(int row, int column) {
   const std::uint8_t known = motion_lengths_[ByColumn(row, column)];
   return known != 0 ? known : Motion(row, column).size();
 }
