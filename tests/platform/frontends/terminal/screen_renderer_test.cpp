@@ -210,6 +210,65 @@ TEST(ScreenRenderer, BlanksReplacingTextLeaveExactlyTheFrame) {
   }
 }
 
+// Long runs of random frames, each changing a few cells, runs of blanks, whole rows or only
+// attributes, with line-drawing characters, blinking, bright and invisible attributes, the
+// adapter switching between colour and monochrome, the cursor shown and hidden, and the
+// terminal's picture now and then unknown: on every terminal set-up the model shows exactly
+// each frame, and the cursor where the frame has it.
+TEST(ScreenRenderer, RandomFramesOfEveryKindLeaveExactlyTheFrame) {
+  const std::array<std::uint8_t, 12> characters = {' ',  0,    'a',  'Q',  '.',  0xC4,
+                                                   0xB3, 0xC9, 0xDB, 0xB0, 0x82, 0xFF};
+  const std::array<std::uint8_t, 9> attributes = {0x07, 0x1F, 0x0F, 0x70, 0x01,
+                                                  0x00, 0x8F, 0xF0, 0x4E};
+  for (const EraseSetup& setup : EraseSetups()) {
+    std::mt19937 random(23);
+    const auto pick = [&random](const auto& table) { return table[random() % table.size()]; };
+    ScreenRenderer renderer(setup.codes);
+    renderer.SetTerminalColumns(setup.columns);
+    VtModel vt(setup.columns, kScreenRows, setup.codes.erase_with_background);
+    Screen screen = Filled(' ', 0x07);
+    bool monochrome = setup.monochrome;
+    for (int frame = 0; frame < 150; ++frame) {
+      const int changes = static_cast<int>(random() % 6);
+      for (int change = 0; change < changes; ++change) {
+        const int row = static_cast<int>(random() % kScreenRows);
+        const int column = static_cast<int>(random() % kScreenColumns);
+        const int length = random() % 4 == 0 ? kScreenColumns : 1 + static_cast<int>(random() % 16);
+        const unsigned kind = random() % 4;  // text, blanks, attributes only, mixed attributes
+        const std::uint8_t attribute = pick(attributes);
+        for (int k = column; k < std::min(kScreenColumns, column + length); ++k) {
+          const std::size_t cell = static_cast<std::size_t>(row * kScreenColumns + k) * 2;
+          if (kind == 0 || kind == 3)
+            screen[cell] =
+                random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : pick(characters);
+          if (kind == 1) screen[cell] = random() % 3 == 0 ? 0 : ' ';
+          screen[cell + 1] = kind == 3 ? pick(attributes) : attribute;
+        }
+      }
+      if (random() % 12 == 0) monochrome = !monochrome;
+      if (random() % 30 == 0) renderer.Invalidate();
+      const bool cursor = random() % 3 == 0;
+      const int cursor_row = static_cast<int>(random() % kScreenRows);
+      const int cursor_column = static_cast<int>(random() % kScreenColumns);
+      std::string out;
+      renderer.Render({.cells = screen.data(),
+                       .monochrome = monochrome,
+                       .cursor_visible = cursor,
+                       .cursor_row = cursor_row,
+                       .cursor_column = cursor_column},
+                      out);
+      vt.Apply(out);
+      const std::string context = std::string(setup.name) + " frame " + std::to_string(frame);
+      ExpectShows(vt, screen, setup.codes, monochrome, context, setup.columns);
+      ASSERT_EQ(vt.cursor_visible(), cursor) << context;
+      if (cursor) {
+        ASSERT_EQ(vt.cursor_row(), cursor_row) << context;
+        ASSERT_EQ(vt.cursor_column(), cursor_column) << context;
+      }
+    }
+  }
+}
+
 // Where an erase would leave other cells than the frame's it is not used: a pen with modes (the
 // terminal drops them), colours on a terminal without bce, colours to the end of the rows of a
 // wider terminal (the erase would paint right of the screen); where it leaves them, the shorter

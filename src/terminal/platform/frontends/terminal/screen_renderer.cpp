@@ -27,13 +27,9 @@ bool IsAttributeSequence(const std::string& s, std::size_t at, std::size_t& end)
   return true;
 }
 
-// Whether the cell at `column` differs between the rows (`was` null: unknown, so it does).
-bool Changed(const std::uint8_t* now, const std::uint8_t* was, int column) {
-  return was == nullptr || std::memcmp(now + column * 2, was + column * 2, 2) != 0;
-}
-
-std::size_t RowMajor(int row, int column) {
-  return static_cast<std::size_t>(row) * kScreenColumns + static_cast<std::size_t>(column);
+// Cell tables are kept by column: the moves made are mostly to the starts of rows.
+std::size_t ByColumn(int row, int column) {
+  return static_cast<std::size_t>(column) * kScreenRows + static_cast<std::size_t>(row);
 }
 
 }  // namespace
@@ -96,23 +92,25 @@ std::string JoinAttributeSequences(const std::string& codes) {
 }
 
 ScreenRenderer::ScreenRenderer(const TerminalCodes& codes) : codes_(codes) {
+  static_assert(sizeof(Glyph) == 4);
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     Glyph& g = glyphs_[c];
+    bool alternate = false;
     if (codes_.utf8) {
       const std::string_view utf8 = GlyphUtf8(c);
       std::memcpy(g.bytes.data(), utf8.data(), utf8.size());
       g.length = static_cast<std::uint8_t>(utf8.size());
     } else {
-      const auto alternate = static_cast<unsigned char>(GlyphAlternate(c));
-      const char mapped = codes_.enter_alternate.empty() ? 0 : codes_.alternate_map[alternate];
-      g.alternate = alternate != 0 && mapped != 0;
-      g.bytes[0] = g.alternate ? mapped : GlyphAscii(c);
+      const auto letter = static_cast<unsigned char>(GlyphAlternate(c));
+      const char mapped = codes_.enter_alternate.empty() ? 0 : codes_.alternate_map[letter];
+      alternate = letter != 0 && mapped != 0;
+      g.bytes[0] = alternate ? mapped : GlyphAscii(c);
       g.length = 1;
     }
-    g.blank = g.text() == " " && !g.alternate;
+    const bool blank = g.text() == " " && !alternate;
+    glyph_kinds_[c] = (alternate ? kAlternateGlyph : 0) | (blank ? kBlankGlyph : 0);
   }
-  blank_ = glyphs_[' '];
   if (!codes_.carriage_return.empty() && !codes_.cursor_down.empty())
     next_line_ = codes_.carriage_return + codes_.cursor_down;
   if (codes_.erase_characters) {
@@ -130,29 +128,56 @@ void ScreenRenderer::Invalidate() {
   cursor_shown_.reset();
 }
 
+Pen ScreenRenderer::PenOf(int pen) const {
+  if (pen == kInvisiblePen) return Pen{};
+  Pen p = PenFor(static_cast<std::uint8_t>(pen & 0xFF), monochrome_, codes_.colours);
+  p.alternate = (pen & kAlternatePen) != 0;
+  return p;
+}
+
 void ScreenRenderer::MakePens(bool monochrome) {
+  monochrome_ = monochrome;
   for (int attribute = 0; attribute < 256; ++attribute) {
-    Pen pen = PenFor(static_cast<std::uint8_t>(attribute), monochrome, codes_.colours);
-    pens_[static_cast<std::size_t>(attribute)] = pen;
-    pen.alternate = true;
-    pens_[static_cast<std::size_t>(attribute + kAlternatePen)] = pen;
-  }
-  pens_[kInvisiblePen] = Pen{};
-  for (std::size_t i = 0; i < pens_.size(); ++i) {
+    const auto a = static_cast<std::uint8_t>(attribute);
+    AttributeLook& look = attribute_looks_[a];
+    look.invisible = Invisible(a, monochrome);
     // An erased cell keeps the colours at most (xterm, libvterm and the Linux console keep
     // both), and without bce not even those; terminals disagree on the modes (xterm drops them,
     // libvterm and the Linux console keep some): blanks with modes are written.
-    const Pen& p = pens_[i];
-    const bool modes = p.bold || p.blink || p.underline || p.reverse || p.alternate;
+    const Pen p = PenOf(look.invisible ? kInvisiblePen : attribute);
+    const bool modes = p.bold || p.blink || p.underline || p.reverse;
     const bool default_colours = p.foreground < 0 && p.background < 0;
-    erasable_[i] = !modes && (codes_.erase_with_background || default_colours);
+    look.erased = kNotErasable;
+    if (!modes && (codes_.erase_with_background || default_colours))
+      look.erased = static_cast<std::uint16_t>((p.foreground + 1) << 8 | (p.background + 1));
   }
+  // The pens' numbers now stand for other pens.
+  pen_changes_ = {};
 }
 
-ScreenRenderer::Look ScreenRenderer::LookAt(const std::uint8_t* cell) const {
-  if (Invisible(cell[1], monochrome_)) return {kInvisiblePen, &blank_};
-  const Glyph& glyph = glyphs_[cell[0]];
-  return {cell[1] + (glyph.alternate ? kAlternatePen : 0), &glyph};
+inline ScreenRenderer::Look ScreenRenderer::LookAt(const std::uint8_t* cell) const {
+  const std::uint8_t code = cell[0];
+  const std::uint8_t attribute = cell[1];
+  const AttributeLook a = attribute_looks_[attribute];
+  if (a.invisible) return {kInvisiblePen, ' ', a.erased};
+  const std::uint8_t kind = glyph_kinds_[code];
+  return {attribute + (kind & kAlternateGlyph ? kAlternatePen : 0), code,
+          kind & kBlankGlyph ? a.erased : kNotErasable};
+}
+
+// Which cells differ from `was` (all of them when it is null), in one loop that the compiler
+// does many cells at a time.
+void ScreenRenderer::FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row) {
+  row.cells = now;
+  if (was == nullptr) {
+    row.changed.fill(1);
+    return;
+  }
+  std::array<std::uint8_t, kScreenColumns + 1> changed;
+  for (int c = 0; c < kScreenColumns; ++c)
+    changed[c] = (now[c * 2] != was[c * 2]) | (now[c * 2 + 1] != was[c * 2 + 1]);
+  changed[kScreenColumns] = 1;
+  row.changed = changed;
 }
 
 std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen& to) const {
@@ -179,51 +204,58 @@ std::string ScreenRenderer::PenChange(const std::optional<Pen>& from, const Pen&
   return JoinAttributeSequences(out);
 }
 
-std::size_t ScreenRenderer::PenChangeLength(int from, int to) const {
-  if (from == to) return 0;
-  const Pen& pen = pens_[static_cast<std::size_t>(to)];
-  if (from < 0) return PenChange(std::nullopt, pen).size();
-  return PenChange(pens_[static_cast<std::size_t>(from)], pen).size();
+std::string_view ScreenRenderer::PenChangeText(int from, int to) {
+  if (from == to) return {};
+  KeptPenChange& kept = pen_changes_[static_cast<std::size_t>(from * 7 + to) % kKeptPenChanges];
+  if (kept.from != from || kept.to != to) {
+    long_pen_change_ =
+        from < 0 ? PenChange(std::nullopt, PenOf(to)) : PenChange(PenOf(from), PenOf(to));
+    if (long_pen_change_.size() > kKeptPenChange) return long_pen_change_;
+    kept.from = static_cast<std::int16_t>(from);
+    kept.to = static_cast<std::int16_t>(to);
+    kept.length = static_cast<std::uint8_t>(long_pen_change_.size());
+    std::memcpy(kept.bytes.data(), long_pen_change_.data(), long_pen_change_.size());
+  }
+  return {kept.bytes.data(), kept.length};
+}
+
+std::size_t ScreenRenderer::PenChangeLength(int from, int to) {
+  return PenChangeText(from, to).size();
 }
 
 void ScreenRenderer::ChangePen(int pen, std::string& out) {
   if (pen_ == pen) return;
-  const Pen& to = pens_[static_cast<std::size_t>(pen)];
-  if (pen_ < 0) {
-    out += PenChange(std::nullopt, to);
-  } else {
-    out += PenChange(pens_[static_cast<std::size_t>(pen_)], to);
-  }
+  out += PenChangeText(pen_, pen);
   pen_ = pen;
 }
 
-void ScreenRenderer::Put(const Look& look, std::string& out) {
-  ChangePen(look.pen, out);
-  out += look.glyph->text();
+void ScreenRenderer::Put(int pen, const Glyph& glyph, std::string& out) {
+  ChangePen(pen, out);
+  out += glyph.text();
   ++cursor_column_;
   // Past the last column terminals differ (wrap pending, stay, wrap): forget where it is.
   if (cursor_column_ >= kScreenColumns) cursor_known_ = false;
 }
 
-// Moves the cursor to (row, column) of the row `now`: by rewriting the unchanged cells before it,
+// Moves the cursor to (row, column) of the row: by rewriting the unchanged cells before it,
 // from the cursor or from the start of the row after a return, when that is shorter than the
 // jump.
-void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* now, std::string& out) {
+void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
-  const std::size_t jump = Jump(row, column).size();
+  const std::size_t jump = JumpLength(row, column);
   int from = -1;
   std::size_t cost = 0;
   if (cursor_known_ && cursor_row_ == row && cursor_column_ < column) {
     from = cursor_column_;
   } else if (cursor_known_ && (cursor_row_ == row || cursor_row_ + 1 == row)) {
     from = 0;
-    cost = Jump(row, 0).size();
+    cost = JumpLength(row, 0);
   }
   if (from >= 0 && column - from <= kLongestRewrite) {
     int pen = pen_;
     for (int c = from; c < column; ++c) {
-      const Look look = LookAt(now + c * 2);
-      cost += PenChangeLength(pen, look.pen) + look.glyph->length;
+      const Look look = LookAt(cells.cells + c * 2);
+      cost += PenChangeLength(pen, look.pen) + glyphs_[look.glyph].length;
       pen = look.pen;
     }
     if (cost < jump) {
@@ -232,7 +264,10 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* now, std::s
         cursor_row_ = row;
         cursor_column_ = 0;
       }
-      for (int c = from; c < column; ++c) Put(LookAt(now + c * 2), out);
+      for (int c = from; c < column; ++c) {
+        const Look look = LookAt(cells.cells + c * 2);
+        Put(look.pen, glyphs_[look.glyph], out);
+      }
       return;
     }
   }
@@ -242,25 +277,48 @@ void ScreenRenderer::MoveTo(int row, int column, const std::uint8_t* now, std::s
   cursor_column_ = column;
 }
 
-std::string_view ScreenRenderer::Jump(int row, int column) {
+inline ScreenRenderer::Way ScreenRenderer::WayTo(int row, int column) {
   if (cursor_known_ && column == 0) {
-    if (row == cursor_row_ && !codes_.carriage_return.empty()) return codes_.carriage_return;
+    if (row == cursor_row_ && !codes_.carriage_return.empty()) return Way::kReturn;
     if (row == cursor_row_ + 1 && !next_line_.empty() && next_line_.size() < MotionLength(row, 0))
+      return Way::kNextLine;
+  }
+  return Way::kMotion;
+}
+
+std::string_view ScreenRenderer::Jump(int row, int column) {
+  switch (WayTo(row, column)) {
+    case Way::kReturn:
+      return codes_.carriage_return;
+    case Way::kNextLine:
       return next_line_;
+    case Way::kMotion:
+      break;
   }
   return Motion(row, column);
 }
 
-std::size_t ScreenRenderer::MotionLength(int row, int column) {
-  const std::uint8_t known = motion_lengths_[RowMajor(row, column)];
+inline std::size_t ScreenRenderer::JumpLength(int row, int column) {
+  switch (WayTo(row, column)) {
+    case Way::kReturn:
+      return codes_.carriage_return.size();
+    case Way::kNextLine:
+      return next_line_.size();
+    case Way::kMotion:
+      break;
+  }
+  return MotionLength(row, column);
+}
+
+inline std::size_t ScreenRenderer::MotionLength(int row, int column) {
+  const std::uint8_t known = motion_lengths_[ByColumn(row, column)];
   return known != 0 ? known : Motion(row, column).size();
 }
 
 std::string_view ScreenRenderer::Motion(int row, int column) {
-  std::uint8_t& length = motion_lengths_[RowMajor(row, column)];
-  // By column: the moves made are mostly to the starts of rows, kept side by side.
-  std::array<char, kKeptMotion>& bytes =
-      motions_[static_cast<std::size_t>(column) * kScreenRows + static_cast<std::size_t>(row)];
+  const std::size_t cell = ByColumn(row, column);
+  std::uint8_t& length = motion_lengths_[cell];
+  std::array<char, kKeptMotion>& bytes = motions_[cell];
   if (length == 0) {
     long_motion_ = codes_.move_to(row, column);
     if (long_motion_.empty() || long_motion_.size() > kKeptMotion) return long_motion_;
@@ -270,45 +328,65 @@ std::string_view ScreenRenderer::Motion(int row, int column) {
   return {bytes.data(), length};
 }
 
-bool ScreenRenderer::ErasableBlank(const Look& look) const {
-  return look.glyph->blank && erasable_[static_cast<std::size_t>(look.pen)];
+// The end of the run of cells equal to the one at `column`. Four cells are compared at once:
+// rows end in long runs of blanks.
+int ScreenRenderer::RepeatEnd(const std::uint8_t* row, int column) {
+  std::uint16_t cell;
+  std::memcpy(&cell, row + column * 2, 2);
+  const std::uint64_t four = cell * std::uint64_t{0x0001000100010001};
+  int end = column + 1;
+  for (; end + 4 <= kScreenColumns; end += 4) {
+    std::uint64_t next;
+    std::memcpy(&next, row + end * 2, 8);
+    if (next != four) break;
+  }
+  while (end < kScreenColumns && std::memcmp(row + end * 2, &cell, 2) == 0) ++end;
+  return end;
 }
 
-// Brings the cells of a row that differ from `was` (all of them when it is null) to `now`.
-void ScreenRenderer::RenderRow(int row, const std::uint8_t* now, const std::uint8_t* was,
-                               std::string& out) {
+// The first changed cell from `column` on, kScreenColumns when there is none.
+int ScreenRenderer::NextChange(const Row& cells, int column) {
+  const void* found = std::memchr(cells.changed.data() + column, 1, cells.changed.size() - column);
+  return static_cast<int>(static_cast<const std::uint8_t*>(found) - cells.changed.data());
+}
+
+// Brings the changed cells of a row to their looks.
+void ScreenRenderer::RenderRow(int row, const Row& cells, std::string& out) {
   int column = 0;
   for (;;) {
-    if (was != nullptr) {
-      while (column < kScreenColumns && !Changed(now, was, column)) ++column;
-    }
+    column = NextChange(cells, column);
     if (column >= kScreenColumns) return;
-    MoveTo(row, column, now, out);
-    column = ErasableBlank(LookAt(now + column * 2)) ? DrawBlanks(row, column, now, was, out)
-                                                     : DrawText(column, now, was, out);
+    MoveTo(row, column, cells, out);
+    column = LookAt(cells.cells + column * 2).erased != kNotErasable
+                 ? DrawBlanks(row, column, cells, out)
+                 : DrawText(column, cells, out);
   }
 }
 
 // Draws the changed cells from the cursor at `column` on, up to an unchanged cell or two blanks
 // that might be erased. Gives the column after the cells drawn.
-int ScreenRenderer::DrawText(int column, const std::uint8_t* now, const std::uint8_t* was,
-                             std::string& out) {
+int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
   // The glyphs of one pen are gathered and appended at once.
-  std::array<char, kScreenColumns * 3 + 3> text;
+  std::array<char, kScreenColumns * 3 + 1> text;
   std::size_t length = 0;
+  const std::uint8_t* const row = cells.cells;
+  const std::uint8_t* const changed = cells.changed.data();
   int c = column;
-  for (; c < kScreenColumns && (c == column || Changed(now, was, c)); ++c) {
-    const Look look = LookAt(now + c * 2);
-    if (c > column && c + 1 < kScreenColumns && ErasableBlank(look) &&
-        ErasableBlank(LookAt(now + c * 2 + 2)))
-      break;
+  Look look = LookAt(row + c * 2);
+  for (;;) {
     if (look.pen != pen_) {
       out.append(text.data(), length);
       length = 0;
       ChangePen(look.pen, out);
     }
-    std::memcpy(text.data() + length, look.glyph->bytes.data(), 3);
-    length += look.glyph->length;
+    const Glyph& glyph = glyphs_[look.glyph];
+    std::memcpy(text.data() + length, &glyph, sizeof glyph);
+    length += glyph.length;
+    if (++c >= kScreenColumns || !changed[c]) break;
+    look = LookAt(row + c * 2);
+    if (look.erased != kNotErasable && c + 1 < kScreenColumns &&
+        LookAt(row + c * 2 + 2).erased != kNotErasable)
+      break;
   }
   out.append(text.data(), length);
   cursor_column_ += c - column;
@@ -319,27 +397,24 @@ int ScreenRenderer::DrawText(int column, const std::uint8_t* now, const std::uin
 
 // Draws the run of blanks of one look from the cursor at `column`, which has changed: by erasing
 // them when that is shorter than writing them. Gives the column after the cells drawn.
-int ScreenRenderer::DrawBlanks(int row, int column, const std::uint8_t* now,
-                               const std::uint8_t* was, std::string& out) {
-  const int pen = LookAt(now + column * 2).pen;
-  const Pen& look = pens_[static_cast<std::size_t>(pen)];
-  int end = column + 1;  // the blanks that erase alike: [column, end)
-  int last_changed = column;
-  for (; end < kScreenColumns; ++end) {
-    const Look l = LookAt(now + end * 2);
-    if (!ErasableBlank(l) || (l.pen != pen && !(pens_[static_cast<std::size_t>(l.pen)] == look)))
-      break;
-    if (Changed(now, was, end)) last_changed = end;
-  }
+int ScreenRenderer::DrawBlanks(int row, int column, const Row& cells, std::string& out) {
+  const Look first = LookAt(cells.cells + column * 2);
+  // The blanks that erase alike, [column, end): mostly one cell repeated, taken without looks.
+  int end = column;
+  do {
+    end = RepeatEnd(cells.cells, end);
+  } while (end < kScreenColumns && LookAt(cells.cells + end * 2).erased == first.erased);
+  int last_changed = end - 1;
+  while (!cells.changed[last_changed]) --last_changed;  // the run's first cell changed
   const int count = last_changed - column + 1;
   // An erase leaves the cursor at the run's start: a later change on the row needs a move.
-  int next = end;
-  while (next < kScreenColumns && !Changed(now, was, next)) ++next;
+  const int next = NextChange(cells, end);
   const std::size_t move_after = next < kScreenColumns ? MotionLength(row, next) : 0;
 
   std::string_view erase;
   std::size_t cost = static_cast<std::size_t>(count);  // of writing the blanks
-  const bool to_row_end = end == kScreenColumns && (rows_end_with_screen_ || look == Pen{});
+  const bool to_row_end =
+      end == kScreenColumns && (rows_end_with_screen_ || first.erased == kDefaultColours);
   if (to_row_end && !codes_.erase_line.empty() && codes_.erase_line.size() < cost) {
     erase = codes_.erase_line;
     cost = erase.size();
@@ -347,7 +422,7 @@ int ScreenRenderer::DrawBlanks(int row, int column, const std::uint8_t* now,
   const std::string& characters = erase_characters_[static_cast<std::size_t>(count)];
   if (!characters.empty() && characters.size() + move_after < cost) erase = characters;
 
-  ChangePen(pen, out);  // with bce the erased cells take its colours
+  ChangePen(first.pen, out);  // with bce the erased cells take its colours
   if (erase.empty()) {
     out.append(static_cast<std::size_t>(count), ' ');
     cursor_column_ += count;
@@ -360,18 +435,19 @@ int ScreenRenderer::DrawBlanks(int row, int column, const std::uint8_t* now,
 
 void ScreenRenderer::Render(const Frame& frame, std::string& out) {
   if (frame.monochrome != monochrome_) {
-    monochrome_ = frame.monochrome;
-    MakePens(monochrome_);
+    MakePens(frame.monochrome);
     shown_valid_ = false;
     pen_ = -1;  // its number now stands for another pen
   }
   constexpr std::size_t kRowBytes = std::size_t{kScreenColumns} * 2;
+  Row cells;
   for (int row = 0; row < kScreenRows; ++row) {
     const std::size_t start = static_cast<std::size_t>(row) * kRowBytes;
     const std::uint8_t* now = frame.cells + start;
     const std::uint8_t* was = shown_valid_ ? shown_.data() + start : nullptr;
     if (was != nullptr && std::memcmp(now, was, kRowBytes) == 0) continue;
-    RenderRow(row, now, was, out);
+    FindChanges(now, was, cells);
+    RenderRow(row, cells, out);
   }
   std::memcpy(shown_.data(), frame.cells, shown_.size());
   shown_valid_ = true;

@@ -59,49 +59,71 @@ class ScreenRenderer {
 
  private:
   // How a character byte is written: its UTF-8 glyph, or its ASCII stand-in or alternate-set
-  // byte when the locale is not UTF-8. Worked out once for all 256.
+  // byte when the locale is not UTF-8. Four bytes, so that a glyph is copied as one word.
   struct Glyph {
     std::array<char, 3> bytes{};
     std::uint8_t length = 0;
-    bool alternate = false;
-    bool blank = false;  // a space in the normal set: what an erase leaves
     std::string_view text() const { return {bytes.data(), length}; }
   };
+  static constexpr std::uint8_t kAlternateGlyph = 1;  // from the line-drawing set
+  static constexpr std::uint8_t kBlankGlyph = 2;  // a space in the normal set: what an erase leaves
   // Pens are numbered: the attribute byte, plus kAlternatePen when the glyph is from the
   // line-drawing set, or kInvisiblePen (the default pen) for a cell that shows nothing.
-  static constexpr int kAlternatePen = 256, kInvisiblePen = 512, kPens = 513;
+  static constexpr int kAlternatePen = 256, kInvisiblePen = 512;
+  // The colours a blank is erased with, as a number that two blanks share exactly when they
+  // look alike (erasable pens differ in nothing else); kDefaultColours is the terminal's own.
+  static constexpr std::uint16_t kDefaultColours = 0, kNotErasable = 0xFFFF;
+  struct AttributeLook {
+    std::uint16_t erased = kNotErasable;  // what a blank in it is erased with
+    bool invisible = false;
+  };
+  // How a cell is drawn: its pen, the glyph of its character and, for a blank that can be
+  // erased, what it is erased with (else kNotErasable).
   struct Look {
     int pen = 0;
-    const Glyph* glyph = nullptr;
+    std::uint8_t glyph = 0;
+    std::uint16_t erased = kNotErasable;
+  };
+  // A row being drawn: its cells and which of them changed (0 or 1 each), worked out in one
+  // pass. One column past the row counts as changed, to end the searches for the next change.
+  struct Row {
+    const std::uint8_t* cells = nullptr;
+    std::array<std::uint8_t, pc::kScreenColumns + 1> changed;
   };
 
   void MakePens(bool monochrome);
+  Pen PenOf(int pen) const;
   Look LookAt(const std::uint8_t* cell) const;
-  bool ErasableBlank(const Look& look) const;
-  void RenderRow(int row, const std::uint8_t* now, const std::uint8_t* was, std::string& out);
-  int DrawText(int column, const std::uint8_t* now, const std::uint8_t* was, std::string& out);
-  int DrawBlanks(int row, int column, const std::uint8_t* now, const std::uint8_t* was,
-                 std::string& out);
+  static void FindChanges(const std::uint8_t* now, const std::uint8_t* was, Row& row);
+  static int NextChange(const Row& cells, int column);
+  static int RepeatEnd(const std::uint8_t* row, int column);
+  void RenderRow(int row, const Row& cells, std::string& out);
+  int DrawText(int column, const Row& cells, std::string& out);
+  int DrawBlanks(int row, int column, const Row& cells, std::string& out);
   void ChangePen(int pen, std::string& out);
-  std::size_t PenChangeLength(int from, int to) const;
+  std::size_t PenChangeLength(int from, int to);
+  std::string_view PenChangeText(int from, int to);
   std::string PenChange(const std::optional<Pen>& from, const Pen& to) const;
-  void MoveTo(int row, int column, const std::uint8_t* now, std::string& out);
-  void Put(const Look& look, std::string& out);
+  void MoveTo(int row, int column, const Row& cells, std::string& out);
+  void Put(int pen, const Glyph& glyph, std::string& out);
   // The shortest way to the cell from where the cursor is without drawing: a return (and a row
-  // down) to the start of a row, else the terminal's motion.
+  // down) to the start of a row, else the terminal's motion. Its length alone is what most
+  // moves weighed against rewriting a gap need.
+  enum class Way { kReturn, kNextLine, kMotion };
+  Way WayTo(int row, int column);
   std::string_view Jump(int row, int column);
+  std::size_t JumpLength(int row, int column);
   // The terminal's motion to a cell, formatted once: formatting it costs more than the rest of
-  // drawing a cell. Its length is kept apart, by row, for the many moves that weigh it against
-  // rewriting a short gap and are not made.
+  // drawing a cell. Its length is kept apart for the many moves that weigh it against rewriting
+  // a short gap and are not made.
   std::string_view Motion(int row, int column);
   std::size_t MotionLength(int row, int column);
 
   const TerminalCodes& codes_;
   std::array<Glyph, 256> glyphs_{};
-  Glyph blank_;
-  std::array<Pen, kPens> pens_{};
-  std::array<bool, kPens> erasable_{};  // a blank in this pen can be erased instead of written
-  std::string next_line_;               // return and a row down
+  std::array<std::uint8_t, 256> glyph_kinds_{};
+  std::array<AttributeLook, 256> attribute_looks_{};
+  std::string next_line_;                                             // return and a row down
   std::array<std::string, pc::kScreenColumns + 1> erase_characters_;  // by count
   std::array<std::uint8_t, pc::kScreenBytes> shown_{};
   bool rows_end_with_screen_ = true;
@@ -111,8 +133,20 @@ class ScreenRenderer {
   bool cursor_known_ = false;
   int cursor_row_ = 0, cursor_column_ = 0;
   std::optional<bool> cursor_shown_;
+  // The pen changes made lately, by the pens' numbers (from -1: the pen unknown): the same few
+  // recur from frame to frame, and making one builds strings.
+  static constexpr std::size_t kKeptPenChanges = 16;
+  static constexpr std::size_t kKeptPenChange = 30;  // longer ones are made each time
+  struct KeptPenChange {
+    std::int16_t from = 0, to = 0;  // from == to: none kept
+    std::uint8_t length = 0;
+    std::array<char, kKeptPenChange> bytes{};
+  };
+  std::array<KeptPenChange, kKeptPenChanges> pen_changes_{};
+  std::string long_pen_change_;                   // one too long to keep
   static constexpr std::size_t kKeptMotion = 15;  // longer ones are made each time
   static constexpr std::size_t kCells = std::size_t{pc::kScreenRows} * pc::kScreenColumns;
+  // By column: the moves made are mostly to the starts of rows, kept side by side.
   std::array<std::uint8_t, kCells> motion_lengths_{};  // 0: not yet
   std::array<std::array<char, kKeptMotion>, kCells> motions_{};
   std::string long_motion_;  // one too long to keep
