@@ -2,11 +2,13 @@
 
 namespace talmor::terminal {
 
+std::string AnsiMotion(int row, int column) {
+  return "\x1B[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
 TerminalCodes XtermCodes(int colours, bool utf8) {
   TerminalCodes c;
-  c.move_to = [](int row, int column) {
-    return "\x1B[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-  };
+  c.move_to = AnsiMotion;
   c.carriage_return = "\r";
   c.cursor_down = "\n";
   c.erase_line = "\x1B[K";

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace talmor::terminal {
 
@@ -40,5 +41,10 @@ struct TerminalCodes {
 
 // The codes of an xterm-compatible terminal with the given number of colours.
 TerminalCodes XtermCodes(int colours, bool utf8 = true);
+
+// The cursor motion of ANSI terminals, Esc [ row ; column H (1-based on the wire): what terminfo's
+// "\E[%i%p1%d;%p2%dH" makes, most terminals' own.
+inline constexpr std::string_view kAnsiMotionFormat = "\x1B[%i%p1%d;%p2%dH";
+std::string AnsiMotion(int row, int column);
 
 }  // namespace talmor::terminal

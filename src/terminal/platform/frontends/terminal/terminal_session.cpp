@@ -246,7 +246,12 @@ bool TerminalSession::LoadCodes(ScreenStrings& screen, std::string& error) {
     error = "this terminal cannot move its cursor (TERM=" + std::string(term ? term : "") + ")";
     return false;
   }
-  codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
+  // Formatting through terminfo costs more than drawing a row: the usual motion is made here.
+  if (cup == kAnsiMotionFormat) {
+    codes_.move_to = AnsiMotion;
+  } else {
+    codes_.move_to = [cup](int row, int column) { return TerminfoFormat(cup, row, column); };
+  }
   codes_.carriage_return = Cap("cr");
   codes_.cursor_down = Cap("cud1");
   codes_.erase_line = Cap("el");
