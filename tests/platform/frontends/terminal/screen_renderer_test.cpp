@@ -107,22 +107,24 @@ Screen TextPage(std::mt19937& random, const std::vector<std::uint8_t>& attribute
   return s;
 }
 
+// A terminal the frames are drawn for, and the adapter they come from.
+struct TerminalSetup {
+  const char* name;
+  TerminalCodes codes;
+  bool monochrome;
+};
+
 // Frames that change in random places (single cells, runs, whole rows, colours only) always
 // leave the terminal showing exactly the frame, on every kind of terminal.
 TEST(ScreenRenderer, TerminalShowsEveryFrameExactly) {
-  struct Setup {
-    const char* name;
-    TerminalCodes codes;
-    bool monochrome;
-  };
-  const std::vector<Setup> setups = {
+  const std::vector<TerminalSetup> setups = {
       {"16 colours", XtermCodes(16), false},       {"8 colours", XtermCodes(8), false},
       {"no colours", XtermCodes(0), false},        {"monochrome adapter", XtermCodes(256), true},
       {"not UTF-8", XtermCodes(16, false), false},
   };
   const std::array<std::uint8_t, 10> attributes = {0x07, 0x1F, 0x70, 0x4E, 0x8F,
                                                    0x01, 0x09, 0x00, 0xF0, 0x3B};
-  for (const Setup& setup : setups) {
+  for (const TerminalSetup& setup : setups) {
     std::mt19937 random(7);
     ScreenRenderer renderer(setup.codes);
     VtModel vt(kScreenColumns + 10, kScreenRows + 3);
@@ -324,12 +326,7 @@ TEST(ScreenRenderer, ErasesOnlyWhereTheTerminalLeavesTheFramesCells) {
 // as xterm does, but unlike xterm keeps the modes too: the renderer erases only where both
 // agree), in UTF-8: every cell as the frame has it.
 TEST(ScreenRenderer, ATerminalEmulatorShowsEveryPageExactly) {
-  struct Setup {
-    const char* name;
-    TerminalCodes codes;
-    bool monochrome;
-  };
-  const std::vector<Setup> setups = {
+  const std::vector<TerminalSetup> setups = {
       {"256 colours", XtermCodes(256), false}, {"16 colours", XtermCodes(16), false},
       {"8 colours", XtermCodes(8), false},     {"no colours", XtermCodes(0), false},
       {"monochrome", XtermCodes(256), true},
@@ -340,7 +337,7 @@ TEST(ScreenRenderer, ATerminalEmulatorShowsEveryPageExactly) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
     return VTERM_COLOR_IS_INDEXED(&c) ? int{c.indexed.idx} : -2;
   };
-  for (const Setup& setup : setups) {
+  for (const TerminalSetup& setup : setups) {
     VTerm* vt = vterm_new(kScreenRows, kScreenColumns);
     vterm_set_utf8(vt, 1);
     VTermScreen* terminal = vterm_obtain_screen(vt);
