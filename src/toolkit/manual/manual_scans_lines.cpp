@@ -58,24 +58,20 @@ bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
   const std::uint8_t last = text != nullptr ? text->AtIndex(reach) : 0;
   Marks16 odd{};  // a lone CR or a form feed
   Marks16 ends{};
-  Marks16 maybe[4] = {};
+  Marks16 maybe{};  // the text could start there: rare, so only whether anywhere is kept
   for (int k = 0; k < 4; ++k) {
     const Bytes16 bytes = Load16(at + 16 * k);
     const Marks16 is_cr = bytes == kCarriageReturn;
     ends |= is_cr;
-    odd |= is_cr & ~(Load16(at + 16 * k + 1) == kLineFeed);
-    odd |= bytes == kFormFeed;
-    if (text != nullptr) maybe[k] = (bytes == first) & (Load16(at + 16 * k + reach) == last);
+    odd |= (is_cr & ~(Load16(at + 16 * k + 1) == kLineFeed)) | (bytes == kFormFeed);
+    if (text != nullptr) maybe |= (bytes == first) & (Load16(at + 16 * k + reach) == last);
   }
   if (Any(odd) || !Any(ends)) return false;
-  if (text == nullptr) return true;
-  for (int k = 0; k < 4; ++k) {
-    if (!Any(maybe[k])) continue;
-    for (int b = 0; b < 16; ++b) {
-      if (maybe[k][b] != 0 &&
-          std::memcmp(at + 16 * k + b, text->Data(), static_cast<std::size_t>(text->Length())) == 0)
-        return false;
-    }
+  if (text == nullptr || !Any(maybe)) return true;
+  for (int b = 0; b < 64; ++b) {
+    if (at[b] == first && at[b + reach] == last &&
+        std::memcmp(at + b, text->Data(), static_cast<std::size_t>(text->Length())) == 0)
+      return false;
   }
   return true;
 }
