@@ -123,8 +123,8 @@ class ShortText {
     const int start = std::max(from, 1);
     if (start > length_) return 0;
     if (!std::is_constant_evaluated()) {
-      const void* at =
-          std::memchr(bytes_.data() + start - 1, ch, static_cast<std::size_t>(length_ - start + 1));
+      const int count = length_ - start + 1;
+      const void* at = std::memchr(bytes_.data() + start - 1, ch, static_cast<std::size_t>(count));
       return at == nullptr
                  ? 0
                  : static_cast<int>(static_cast<const std::uint8_t*>(at) - bytes_.data()) + 1;

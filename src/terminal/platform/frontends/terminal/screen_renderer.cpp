@@ -27,6 +27,11 @@ bool IsAttributeSequence(const std::string& s, std::size_t at, std::size_t& end)
   return true;
 }
 
+// The cell at `column` of a row of character and attribute bytes.
+const std::uint8_t* CellOf(const std::uint8_t* row, int column) {
+  return row + static_cast<std::ptrdiff_t>(column) * 2;
+}
+
 // Cell tables are kept by column: the moves made are mostly to the starts of rows.
 std::size_t ByColumn(int row, int column) {
   return static_cast<std::size_t>(column) * kScreenRows + static_cast<std::size_t>(row);
@@ -103,7 +108,7 @@ ScreenRenderer::ScreenRenderer(const TerminalCodes& codes) : codes_(codes) {
       g.length = static_cast<std::uint8_t>(utf8.size());
     } else {
       const auto letter = static_cast<unsigned char>(GlyphAlternate(c));
-      const char mapped = codes_.enter_alternate.empty() ? 0 : codes_.alternate_map[letter];
+      const char mapped = codes_.enter_alternate.empty() ? '\0' : codes_.alternate_map[letter];
       alternate = letter != 0 && mapped != 0;
       g.bytes[0] = alternate ? mapped : GlyphAscii(c);
       g.length = 1;
@@ -174,7 +179,7 @@ void ScreenRenderer::FindChanges(const std::uint8_t* now, const std::uint8_t* wa
     return;
   }
   std::array<std::uint8_t, kScreenColumns + 1> changed;
-  for (int c = 0; c < kScreenColumns; ++c)
+  for (std::size_t c = 0; c < std::size_t{kScreenColumns}; ++c)
     changed[c] = (now[c * 2] != was[c * 2]) | (now[c * 2 + 1] != was[c * 2 + 1]);
   changed[kScreenColumns] = 1;
   row.changed = changed;
@@ -254,7 +259,7 @@ void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& 
   if (from >= 0 && column - from <= kLongestRewrite) {
     int pen = pen_;
     for (int c = from; c < column; ++c) {
-      const Look look = LookAt(cells.cells + c * 2);
+      const Look look = LookAt(CellOf(cells.cells, c));
       cost += PenChangeLength(pen, look.pen) + glyphs_[look.glyph].length;
       pen = look.pen;
     }
@@ -265,7 +270,7 @@ void ScreenRenderer::MoveTo(int row, int column, const Row& cells, std::string& 
         cursor_column_ = 0;
       }
       for (int c = from; c < column; ++c) {
-        const Look look = LookAt(cells.cells + c * 2);
+        const Look look = LookAt(CellOf(cells.cells, c));
         Put(look.pen, glyphs_[look.glyph], out);
       }
       return;
@@ -332,15 +337,15 @@ std::string_view ScreenRenderer::Motion(int row, int column) {
 // rows end in long runs of blanks.
 int ScreenRenderer::RepeatEnd(const std::uint8_t* row, int column) {
   std::uint16_t cell;
-  std::memcpy(&cell, row + column * 2, 2);
+  std::memcpy(&cell, CellOf(row, column), 2);
   const std::uint64_t four = cell * std::uint64_t{0x0001000100010001};
   int end = column + 1;
   for (; end + 4 <= kScreenColumns; end += 4) {
     std::uint64_t next;
-    std::memcpy(&next, row + end * 2, 8);
+    std::memcpy(&next, CellOf(row, end), 8);
     if (next != four) break;
   }
-  while (end < kScreenColumns && std::memcmp(row + end * 2, &cell, 2) == 0) ++end;
+  while (end < kScreenColumns && std::memcmp(CellOf(row, end), &cell, 2) == 0) ++end;
   return end;
 }
 
@@ -357,7 +362,7 @@ void ScreenRenderer::RenderRow(int row, const Row& cells, std::string& out) {
     column = NextChange(cells, column);
     if (column >= kScreenColumns) return;
     MoveTo(row, column, cells, out);
-    column = LookAt(cells.cells + column * 2).erased != kNotErasable
+    column = LookAt(CellOf(cells.cells, column)).erased != kNotErasable
                  ? DrawBlanks(row, column, cells, out)
                  : DrawText(column, cells, out);
   }
@@ -372,7 +377,7 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
   const std::uint8_t* const row = cells.cells;
   const std::uint8_t* const changed = cells.changed.data();
   int c = column;
-  Look look = LookAt(row + c * 2);
+  Look look = LookAt(CellOf(row, c));
   for (;;) {
     if (look.pen != pen_) {
       out.append(text.data(), length);
@@ -383,9 +388,9 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
     std::memcpy(text.data() + length, &glyph, sizeof glyph);
     length += glyph.length;
     if (++c >= kScreenColumns || !changed[c]) break;
-    look = LookAt(row + c * 2);
+    look = LookAt(CellOf(row, c));
     if (look.erased != kNotErasable && c + 1 < kScreenColumns &&
-        LookAt(row + c * 2 + 2).erased != kNotErasable)
+        LookAt(CellOf(row, c + 1)).erased != kNotErasable)
       break;
   }
   out.append(text.data(), length);
@@ -398,12 +403,12 @@ int ScreenRenderer::DrawText(int column, const Row& cells, std::string& out) {
 // Draws the run of blanks of one look from the cursor at `column`, which has changed: by erasing
 // them when that is shorter than writing them. Gives the column after the cells drawn.
 int ScreenRenderer::DrawBlanks(int row, int column, const Row& cells, std::string& out) {
-  const Look first = LookAt(cells.cells + column * 2);
+  const Look first = LookAt(CellOf(cells.cells, column));
   // The blanks that erase alike, [column, end): mostly one cell repeated, taken without looks.
   int end = column;
   do {
     end = RepeatEnd(cells.cells, end);
-  } while (end < kScreenColumns && LookAt(cells.cells + end * 2).erased == first.erased);
+  } while (end < kScreenColumns && LookAt(CellOf(cells.cells, end)).erased == first.erased);
   int last_changed = end - 1;
   while (!cells.changed[last_changed]) --last_changed;  // the run's first cell changed
   const int count = last_changed - column + 1;
@@ -412,7 +417,7 @@ int ScreenRenderer::DrawBlanks(int row, int column, const Row& cells, std::strin
   const std::size_t move_after = next < kScreenColumns ? MotionLength(row, next) : 0;
 
   std::string_view erase;
-  std::size_t cost = static_cast<std::size_t>(count);  // of writing the blanks
+  auto cost = static_cast<std::size_t>(count);  // of writing the blanks
   const bool to_row_end =
       end == kScreenColumns && (rows_end_with_screen_ || first.erased == kDefaultColours);
   if (to_row_end && !codes_.erase_line.empty() && codes_.erase_line.size() < cost) {
