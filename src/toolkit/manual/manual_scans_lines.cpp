@@ -48,30 +48,54 @@ bool Any(Marks16 marks) {
   return (halves[0] | halves[1]) != 0;
 }
 
+// The text searched for, as the windows look for it: a place holds it maybe when its first
+// character is there and its last where the text would end.
+struct TextEnds {
+  const ShortText* text = nullptr;
+  std::ptrdiff_t reach = 0;  // from the first character to the last
+  Bytes16 first{}, last{};   // each character in all 16 bytes
+};
+
+TextEnds EndsOf(const ShortText& text) {
+  TextEnds ends;
+  ends.text = &text;
+  ends.reach = text.Length() - 1;
+  ends.first = Bytes16{} + text.AtIndex(0);
+  ends.last = Bytes16{} + text.AtIndex(static_cast<int>(ends.reach));
+  return ends;
+}
+
+// What 16 bytes from `at` hold: lone CRs or LFs and form feeds (odd: a line that is maybe not
+// plain), and CRs (ends). Reads the byte after the 16.
+void MarkLines(const std::uint8_t* at, Marks16& odd, Marks16& ends) {
+  const Bytes16 bytes = Load16(at);
+  const Marks16 is_cr = bytes == kCarriageReturn;
+  ends |= is_cr;
+  odd |= (is_cr ^ (Load16(at + 1) == kLineFeed)) | (bytes == kFormFeed);
+}
+
 // True when every line that ends in the 64 bytes at `at` is plain (ended by CR LF), at least one
-// ends there, no form feed is there (a page break could be), and, with `text` given, the text
-// starts at none of them. Reads the byte after the 64, and up to the text's length past them.
-bool PlainWindow(const std::uint8_t* at, const ShortText* text) {
-  // Where the text's first character is and its last where the text would end: the text maybe.
-  const int reach = text != nullptr ? text->Length() - 1 : 0;
-  const std::uint8_t first = text != nullptr ? text->AtIndex(0) : 0;
-  const std::uint8_t last = text != nullptr ? text->AtIndex(reach) : 0;
-  Marks16 odd{};  // a lone CR or a form feed
+// ends there and no form feed is there (a page break could be). Reads the byte after the 64.
+bool PlainWindow(const std::uint8_t* at) {
+  Marks16 odd{};
   Marks16 ends{};
-  Marks16 maybe{};  // the text could start there: rare, so only whether anywhere is kept
-  for (int k = 0; k < 4; ++k) {
-    const Bytes16 bytes = Load16(at + 16 * k);
-    const Marks16 is_cr = bytes == kCarriageReturn;
-    ends |= is_cr;
-    odd |= (is_cr & ~(Load16(at + 16 * k + 1) == kLineFeed)) | (bytes == kFormFeed);
-    if (text != nullptr) maybe |= (bytes == first) & (Load16(at + 16 * k + reach) == last);
-  }
-  if (Any(odd) || !Any(ends)) return false;
-  if (text == nullptr || !Any(maybe)) return true;
+  MarkLines(at, odd, ends);
+  MarkLines(at + 16, odd, ends);
+  MarkLines(at + 32, odd, ends);
+  MarkLines(at + 48, odd, ends);
+  return !Any(odd) && Any(ends);
+}
+
+// The same, and the text starts at none of the 64 bytes. Reads up to the text's length past them.
+bool PlainWindow(const std::uint8_t* at, const TextEnds& text) {
+  if (!PlainWindow(at)) return false;
+  const auto maybe = [&](std::ptrdiff_t k) {
+    return (Load16(at + k) == text.first) & (Load16(at + k + text.reach) == text.last);
+  };
+  if (!Any(maybe(0) | maybe(16) | maybe(32) | maybe(48))) return true;
+  const auto length = static_cast<std::size_t>(text.text->Length());
   for (int b = 0; b < 64; ++b) {
-    if (at[b] == first && at[b + reach] == last &&
-        std::memcmp(at + b, text->Data(), static_cast<std::size_t>(text->Length())) == 0)
-      return false;
+    if (std::memcmp(at + b, text.text->Data(), length) == 0) return false;
   }
   return true;
 }
@@ -88,6 +112,7 @@ class LineWalk {
     if (!scan.text.Empty() && scan.text.Find(kCarriageReturn) == 0 &&
         scan.text.Find(kEndOfFile) == 0)
       needle_length_ = scan.text.Length();
+    if (needle_length_ > 0) text_ends_ = EndsOf(scan.text);
   }
 
   LineScanStop Run(std::uint16_t handle) {
@@ -159,7 +184,7 @@ class LineWalk {
     const std::uint8_t* window = line;
     for (; end - window > 64; window += 64) {
       const bool look = needle_length_ > 0 && stop_.offset + (window + 64 - line) > scan_.from;
-      if (!PlainWindow(window, look ? &scan_.text : nullptr)) break;
+      if (!(look ? PlainWindow(window, text_ends_) : PlainWindow(window))) break;
     }
     if (window == line) return line;
     const std::uint8_t* cr = window - 1;
@@ -198,6 +223,7 @@ class LineWalk {
 
   const LineScan& scan_;
   int needle_length_ = 0;
+  TextEnds text_ends_;
   int block_bytes_;
   std::vector<std::uint8_t> buffer_;
   int carried_ = 0;              // bytes of the current line before the block read
