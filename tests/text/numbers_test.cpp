@@ -153,7 +153,7 @@ TEST(NumberToText, WholeNumbersAtEveryCountOfDecimals) {
                                 123456789012345678.0};
   std::mt19937_64 random(7);
   for (int i = 0; i < 300; ++i) {
-    const double x = static_cast<double>(random() % 1000000000000000ULL);
+    const auto x = static_cast<double>(random() % 1000000000000000ULL);
     wholes.push_back(i % 2 == 0 ? x : -x);
   }
   for (const double x : wholes) {

@@ -252,7 +252,7 @@ TEST_F(ConsoleTest, WritingATextEqualsWritingItsCharactersOneByOne) {
     const int left = pick(1, 80), right = pick(left, 80);
     const int top = pick(1, 25), bottom = pick(top, 25);
     const int column = pick(0, 79), row = pick(0, 24);
-    const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
+    const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
     std::string text;
     const int length = pick(0, 255);
     for (int i = 0; i < length; ++i) {

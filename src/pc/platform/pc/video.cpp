@@ -259,9 +259,9 @@ void WriteCells(int column, int row, const std::uint8_t* characters, int count,
   }
   count = std::min(count, kScreenColumns - column);
   std::uint8_t* cell = Cell(column, row);
-  for (int i = 0; i < count; ++i) {
-    cell[i * 2] = characters[i];
-    cell[i * 2 + 1] = attribute;
+  for (int i = 0; i < count; ++i, cell += 2) {
+    cell[0] = characters[i];
+    cell[1] = attribute;
   }
 }
 

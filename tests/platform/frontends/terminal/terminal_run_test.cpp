@@ -298,7 +298,7 @@ TEST(TerminalRun, BlanksAreErasedAsTheTerminfoEntryAllows) {
     if (c.erase_run != nullptr) {
       EXPECT_NE(run.output.find(c.erase_run), std::string::npos) << run.output;
     } else {
-      EXPECT_EQ(run.output.find("X"), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find('X'), std::string::npos) << run.output;
     }
     if (c.columns > 80) {
       EXPECT_NE(run.output.find("\x1B[76X"), std::string::npos) << run.output;
