@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   headless::RunOptions find = OptionsFor(host_path);
   headless::RunProgram(find, [&] {
     if (!UseManual(host_path)) return 1;
-    std::int16_t breaks = 0;
+    std::int32_t breaks = 0;
     const std::uint64_t reads = pc::DosHostReadCount();
     const auto start = std::chrono::steady_clock::now();
     offset = FindTextLine(ManualPath(), text, 0, breaks);

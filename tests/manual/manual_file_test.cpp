@@ -72,7 +72,7 @@ class ManualScansTest : public testing::ConfinedDrives {};
 TEST_F(ManualScansTest, FindTextLineOffsetsAndPageCounts) {
   // Lines of 5 and 3 characters before the third: 5 + 3 + 4 = 12.
   WriteFile('C', "M.TXT", "page\f\r\nabc\r\nfind me\r\nmore\r\nfind too\r\n");
-  std::int16_t breaks = -1;
+  std::int32_t breaks = -1;
   EXPECT_EQ(FindTextLine("C:\\M.TXT"_t, "find"_t, 0, breaks), 12);
   EXPECT_EQ(breaks, 1);
   EXPECT_EQ(FindTextLine("C:\\M.TXT"_t, "find"_t, 13, breaks), 27);
@@ -94,11 +94,11 @@ TEST_F(ManualScansTest, FindTextLineStopsAtCtrlZAndCutsLongLines) {
   struct Case {
     const char* text;
     std::int32_t offset;
-    std::int16_t breaks;
+    std::int32_t breaks;
   };
   for (const Case c : {Case{"head", -1, 0}, Case{"aaaahe", 0, 0}, Case{"tail", -1, 0},
                        Case{"next", 257, 0}, Case{"after", 264, 1}, Case{"hidden", -1, 0}}) {
-    std::int16_t breaks = -1;
+    std::int32_t breaks = -1;
     EXPECT_EQ(FindTextLine("C:\\M.TXT"_t, ShortText::FromBytes(c.text), 0, breaks), c.offset)
         << c.text;
     EXPECT_EQ(breaks, c.breaks) << c.text;
@@ -108,14 +108,14 @@ TEST_F(ManualScansTest, FindTextLineStopsAtCtrlZAndCutsLongLines) {
 TEST_F(ManualScansTest, FindPageStart) {
   WriteFile('C', "M.TXT", "a\f\r\nbb\r\nc\f\r\nd\r\n");
   struct Case {
-    std::int16_t n, offset, passed;
+    std::int32_t n, offset, passed;
   };
   for (const Case c : {Case{0, 0, 0}, Case{1, 4, 1}, Case{2, 12, 2}, Case{5, 15, 2}}) {
-    std::int16_t n = c.n;
+    std::int32_t n = c.n;
     EXPECT_EQ(FindPageStart("C:\\M.TXT"_t, n), c.offset) << c.n;
     EXPECT_EQ(n, c.passed) << c.n;
   }
-  std::int16_t n = 3;
+  std::int32_t n = 3;
   EXPECT_EQ(FindPageStart("C:\\NONE.TXT"_t, n), 0);
   EXPECT_EQ(n, 0);
 }

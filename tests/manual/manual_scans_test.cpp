@@ -21,7 +21,7 @@ namespace {
 // The scans as a text file's line reads give them.
 struct Answer {
   std::int32_t offset;
-  std::int16_t breaks;
+  std::int32_t breaks;
   std::uint16_t error;
   bool operator==(const Answer&) const = default;
 };
@@ -34,7 +34,7 @@ Answer ModelFindTextLine(const ShortText& path, const ShortText& text, std::int3
   TextFile file;
   OpenTextForReading(file, path);
   std::int32_t offset = 0;
-  std::int16_t passed = 0;
+  std::int32_t passed = 0;
   std::int32_t found = -1;
   while (!AtEndOfText(file)) {
     const ShortText line = ReadTextLine(file);
@@ -47,14 +47,14 @@ Answer ModelFindTextLine(const ShortText& path, const ShortText& text, std::int3
   }
   CloseTextFile(file);
   const std::uint16_t error = TakeIoResult();
-  return {found, found >= 0 ? passed : std::int16_t{0}, error};
+  return {found, found >= 0 ? passed : std::int32_t{0}, error};
 }
 
-Answer ModelFindPageStart(const ShortText& path, std::int16_t n) {
+Answer ModelFindPageStart(const ShortText& path, std::int32_t n) {
   TextFile file;
   OpenTextForReading(file, path);
   std::int32_t offset = 0;
-  std::int16_t passed = 0;
+  std::int32_t passed = 0;
   while (passed < n && !AtEndOfText(file)) {
     const ShortText line = ReadTextLine(file);
     offset += line.Length() + 2;
@@ -75,7 +75,7 @@ Answer WalkFindTextLine(const ShortText& path, const ShortText& text, std::int32
   return {stop.offset, stop.breaks, stop.failure};
 }
 
-Answer WalkFindPageStart(const ShortText& path, std::int16_t n, int block) {
+Answer WalkFindPageStart(const ShortText& path, std::int32_t n, int block) {
   LineScan scan;
   scan.stop_at_breaks = true;
   scan.breaks = n;
@@ -115,12 +115,12 @@ class ManualScansWalkTest : public testing::ConfinedDrives {
         queries.push_back({needle, from, ModelFindTextLine(path, needle, from)});
       }
     std::vector<Answer> pages;
-    for (std::int16_t n = -1; n <= 6; ++n) pages.push_back(ModelFindPageStart(path, n));
+    for (std::int32_t n = -1; n <= 6; ++n) pages.push_back(ModelFindPageStart(path, n));
     for (const int block : blocks) {
       for (const Query& q : queries)
         ASSERT_EQ(WalkFindTextLine(path, q.text, q.from, block), q.answer)
             << "text '" << q.text.Bytes() << "' from " << q.from << " block " << block;
-      for (std::int16_t n = -1; n <= 6; ++n)
+      for (std::int32_t n = -1; n <= 6; ++n)
         ASSERT_EQ(WalkFindPageStart(path, n, block), pages[static_cast<std::size_t>(n + 1)])
             << "pages " << n << " block " << block;
     }
@@ -220,13 +220,13 @@ TEST_F(ManualScansWalkTest, SeededRandomFiles) {
 }
 
 TEST_F(ManualScansWalkTest, EmptyTextMissingFileAndPendingResult) {
-  std::int16_t breaks = 5;
+  std::int32_t breaks = 5;
   EXPECT_EQ(FindTextLine("C:\\NONE.TXT"_t, ""_t, 0, breaks), 0);
   EXPECT_EQ(breaks, 0);
   DosErrorCode = 7;
   EXPECT_EQ(FindTextLine("C:\\NONE.TXT"_t, "a"_t, 0, breaks), -1);
   EXPECT_EQ(DosErrorCode, 2);
-  std::int16_t n = 3;
+  std::int32_t n = 3;
   EXPECT_EQ(FindPageStart("C:\\NONE.TXT"_t, n), 0);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(DosErrorCode, 2);

@@ -177,6 +177,23 @@ TEST_F(PageViewerTest, PageBreaksAreRulesWithTheirPageNumbers) {
                                              "page one", rule + "   1", "last", ""}));
 }
 
+// Past 32 767 pages (a manual of some 100 MB) the pages still count up: the title and the rules
+// carry their numbers, and the lines after a found one are all shown.
+TEST_F(PageViewerTest, PagesPastThirtyTwoThousandCountOn) {
+  std::vector<std::string> lines(3 + 32770, "\f");
+  for (const char* line : {"target here", "after one", "end one\f", "last"})
+    lines.emplace_back(line);
+  WriteManual(ManualText(lines));
+  Script({"F4", "t", "a", "r", "g", "e", "t", "Enter", "C-L", "dump", "Esc"});
+  ASSERT_TRUE(Returns([] { ShowHelpTopic(""_t); }));
+  ASSERT_EQ(screens_.size(), 1u);
+  std::string rule = " ";
+  for (int i = 0; i < 74; ++i) rule += "─";
+  EXPECT_EQ(screens_[0].Row(1), Line80(std::string(31, ' ') + "C:\\VL.TXT (32772)"));
+  EXPECT_EQ(RowsOf(screens_[0], 3, 7),
+            Rows({"target here", "after one", rule + "32771", "last", ""}));
+}
+
 TEST_F(PageViewerTest, EndOfFileMessageThenTheLastScreenAndTheKeyTakenAsCommand) {
   WriteManual(ManualText(Numbered("W", 1, 44)));
   Script({"PgDn", "dump", "PgDn", "dump", "x", "dump", "Esc"});

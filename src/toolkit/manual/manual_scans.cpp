@@ -9,7 +9,7 @@
 namespace talmor {
 
 std::int32_t FindTextLine(const ShortText& path, const ShortText& text, std::int32_t from,
-                          std::int16_t& breaks) {
+                          std::int32_t& breaks) {
   breaks = 0;
   if (text.Empty()) return 0;
   // A result left pending by an earlier call makes the file read as empty; the scans never
@@ -25,7 +25,7 @@ std::int32_t FindTextLine(const ShortText& path, const ShortText& text, std::int
   return stop.offset;
 }
 
-std::int32_t FindPageStart(const ShortText& path, std::int16_t& n) {
+std::int32_t FindPageStart(const ShortText& path, std::int32_t& n) {
   if (n == 0) return 0;
   LineScanStop stop;
   if (TakeIoResult() == 0) {

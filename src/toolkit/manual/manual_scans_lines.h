@@ -21,13 +21,13 @@ struct LineScan {
   ShortText text;               // the line to stop at holds this (empty: no text is looked for)
   std::int32_t from = 0;        // ... and starts at or after this offset
   bool stop_at_breaks = false;  // or: stop once this many page-break lines are passed
-  std::int16_t breaks = 0;
+  std::int32_t breaks = 0;
 };
 
 struct LineScanStop {
   bool stopped = false;       // the scan stopped on its line, rather than at the end of the file
   std::int32_t offset = 0;    // that line's offset (past it for a page break), else the end's
-  std::int16_t breaks = 0;    // page-break lines before the offset
+  std::int32_t breaks = 0;    // page-break lines before the offset
   std::uint16_t failure = 0;  // the DOS open's error, or 100 a failed read: the file ends there
 };
 

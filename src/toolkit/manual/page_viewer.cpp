@@ -274,7 +274,7 @@ void RunPass(ManualView& view) {
   } else {
     view.page = 0;
     ShowPleaseWait();
-    std::int16_t breaks = 0;
+    std::int32_t breaks = 0;
     view.start_offset = FindTextLine(view.path, view.topic_start, 0, breaks);
     view.page = breaks;
     if (view.start_offset == -1) {
@@ -361,15 +361,15 @@ void ShowManual(const ShortText& topic) {
       view.page_mode = true;
       view.topic = ShortText();
       ShowPleaseWait();
-      std::int16_t n = ManualPageOffset;
+      std::int32_t n = ManualPageOffset;
       view.start_offset = FindPageStart(view.path, n);
       view.page = n;
-      view.target_page = static_cast<std::int16_t>(view.page + 1);
+      view.target_page = view.page + 1;
     } else if (view.command == 'R') {
       view.page_mode = true;
       view.topic = ShortText();
       ShowPleaseWait();
-      std::int16_t breaks = 0;
+      std::int32_t breaks = 0;
       const std::int32_t offset =
           FindTextLine(view.path, view.search_text, view.search_from, breaks);
       view.target_page = breaks;

@@ -32,8 +32,8 @@ struct ManualView {
   ShortText search_text;
   std::int32_t search_from = 0;
   std::int32_t start_offset = 0;
-  std::int16_t page = 0;  // page breaks between the start of the file and the reading position
-  std::int16_t target_page = -32000;
+  std::int32_t page = 0;  // page breaks between the start of the file and the reading position
+  std::int32_t target_page = -32000;
   ManualScreen screen_lines;
   int count = 0;
   ManualScreen first_screen_lines;  // the topic's first screen, as gathered forwards
@@ -63,7 +63,7 @@ struct ManualView {
   ManualScreen displayed_lines;
   int displayed_count = 0;
   bool displayed_forward = true;
-  std::int16_t displayed_page = 0;
+  std::int32_t displayed_page = 0;
 };
 
 // Runs the viewer at the topic (cut to 80; empty: the whole manual) until the user quits.
